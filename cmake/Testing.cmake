@@ -1,0 +1,24 @@
+# GoogleTest, built from Debian's source package so that it matches each preset's processor and
+# standard library.
+
+set(KORVEX_GOOGLETEST_DIR "/usr/src/googletest/googletest" CACHE PATH "GoogleTest's sources")
+
+add_library(googletest STATIC
+  "${KORVEX_GOOGLETEST_DIR}/src/gtest-all.cc" "${KORVEX_GOOGLETEST_DIR}/src/gtest_main.cc")
+target_include_directories(googletest SYSTEM
+  PUBLIC "${KORVEX_GOOGLETEST_DIR}/include" PRIVATE "${KORVEX_GOOGLETEST_DIR}")
+target_compile_options(googletest PRIVATE -w PUBLIC -O1) # Tests cost build time, not run time.
+find_package(Threads REQUIRED)
+target_link_libraries(googletest PUBLIC Threads::Threads)
+
+include(GoogleTest)
+
+# korvex_add_tests(<name> SOURCES <file>... [USES <target>...])
+#
+# Adds a test program. ctest runs each of its tests in a process of its own.
+function(korvex_add_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 TESTS "" "" "SOURCES;USES")
+  add_executable(${name} ${TESTS_SOURCES})
+  target_link_libraries(${name} PRIVATE ${TESTS_USES} test_support)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()

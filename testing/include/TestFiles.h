@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace Testing {
+
+/// A device on which every write fails, as on a full disk.
+constexpr const char* FULL_DISK = "/dev/full";
+
+/// A fresh directory that is removed with all it holds.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+
+    /// Writes a file, making its directories, and returns its path.
+    std::string write(const std::string& name, const std::string& content) const;
+
+private:
+    std::string path_;
+};
+
+/// The file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
+}  // namespace Testing

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "ZR_Stream.h"
+
+namespace ZR {
+
+template <typename T>
+struct BasePoint {
+    T x = 0;
+    T y = 0;
+
+    constexpr BasePoint() = default;
+    constexpr BasePoint(T x, T y) : x(x), y(y) {}
+
+    constexpr BasePoint operator+(const BasePoint& other) const {
+        return BasePoint(x + other.x, y + other.y);
+    }
+    constexpr BasePoint operator-(const BasePoint& other) const {
+        return BasePoint(x - other.x, y - other.y);
+    }
+    constexpr BasePoint operator*(T factor) const { return BasePoint(x * factor, y * factor); }
+
+    /// Exact, for float points too.
+    constexpr bool operator==(const BasePoint& other) const { return x == other.x && y == other.y; }
+    constexpr bool operator!=(const BasePoint& other) const { return !(*this == other); }
+};
+
+template <typename T>
+struct BasePoint3d {
+    T x = 0;
+    T y = 0;
+    T z = 0;
+
+    constexpr BasePoint3d() = default;
+    constexpr BasePoint3d(T x, T y, T z) : x(x), y(y), z(z) {}
+
+    constexpr bool operator==(const BasePoint3d& other) const {
+        return x == other.x && y == other.y && z == other.z;
+    }
+    constexpr bool operator!=(const BasePoint3d& other) const { return !(*this == other); }
+};
+
+using Point = BasePoint<int>;
+using PointF = BasePoint<float>;
+using Point3dF = BasePoint3d<float>;
+
+/// Writes `PointF(0.5, 2)`.
+template <typename T>
+std::ostream& operator<<(std::ostream& stream, const BasePoint<T>& point) {
+    return writeFields(stream, std::string("Point") + typeChar<T>(), point.x, point.y);
+}
+
+/// Writes `Point3dF(1, 2, 3)`.
+template <typename T>
+std::ostream& operator<<(std::ostream& stream, const BasePoint3d<T>& point) {
+    return writeFields(stream, std::string("Point3d") + typeChar<T>(), point.x, point.y, point.z);
+}
+
+}  // namespace ZR

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "ZR_BasePoint.h"
+#include "ZR_BaseRect.h"
+#include "ZR_BaseSize.h"
+#include "ZR_ColorMode.h"
+#include "ZR_SharedPtr.h"
+#include "ZR_Types.h"
+
+namespace ZR {
+
+/// A rectangle of pixels, stored row by row. An image owns a compact buffer, is a view that shares
+/// another image's buffer, or refers to foreign memory; in the last two cases its rows may lie
+/// further apart than they are long. Copies are deep.
+class Image {
+public:
+    Image() = default;
+    Image(const Size& size, ColorMode colorMode);
+    Image(const Image& other);
+
+    /// Copies the pixels. A view or reference of the same size and mode is written through.
+    Image& operator=(const Image& other);
+
+    /// Same size, mode and pixels; floats are compared with `ZR::equal`.
+    bool operator==(const Image& other) const;
+    bool operator!=(const Image& other) const { return !(*this == other); }
+
+    /// Gives the image a new, uninitialised buffer, unless it already has this size and mode: then
+    /// it stays as it is, even a view or reference. Asserts, changing nothing, on a bad mode, a
+    /// negative side or more than `INT_MAX` bytes.
+    void create(const Size& size, ColorMode colorMode);
+    /// The deep copy behind `operator=`.
+    void create(const Image& other);
+    /// Sets size and mode and drops the pixels.
+    void createHeader(const Size& size, ColorMode colorMode);
+
+    /// Refers to foreign memory, which must outlive this image and every view of it.
+    void createRef(uchar* data, const Size& size, ColorMode colorMode);
+    void createRef(uchar* data, const Size& size, ColorMode colorMode, unsigned int stripLength);
+    /// Becomes a view that keeps the buffer of `image` alive. Asserts that `rect` lies inside
+    /// `image` and is not empty.
+    void createRef(const Image& image, const Rect& rect);
+    void createRef(const Image& image);
+
+    /// Back to the image that is not created.
+    void reset();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {width_, height_}; }
+    Rect rect() const { return Rect(size()); }
+    ColorMode colorMode() const { return colorMode_; }
+    /// True whatever the size, zero included.
+    bool isCreated() const { return colorMode_ != COLOR_MODE_UNDEFINED; }
+
+    /// Bytes per pixel.
+    int depth() const { return depth_; }
+    /// Bytes from the start of one row to the start of the next.
+    unsigned int stripLength() const { return stripLength_; }
+    /// `stripLength` with a sign, for address arithmetic.
+    ptrdiff_t pitch() const { return static_cast<ptrdiff_t>(stripLength_); }
+    /// The bytes of a row that belong to the image.
+    size_t rowBytes() const { return static_cast<size_t>(width_) * depth_; }
+
+    /// The first byte of a pixel. Unchecked.
+    uchar* data(int x = 0, int y = 0) { return data_ + offset(x, y); }
+    const uchar* data(int x = 0, int y = 0) const { return data_ + offset(x, y); }
+
+    /// A row as elements of `T`. The rows of a reference need not be aligned for `T`: see
+    /// `loadPixel` and `storePixel`.
+    template <typename T = uchar>
+    T* row(int y) {
+        return reinterpret_cast<T*>(data(0, y));
+    }
+    template <typename T = uchar>
+    const T* row(int y) const {
+        return reinterpret_cast<const T*>(data(0, y));
+    }
+
+    // Bilinear sampling. `x256` and `y256` count 1/256 pixel. The position is not checked: keep it
+    // between the first and the last pixel of each axis.
+
+    /// The value of a MONO image, times 65536.
+    int fractionalValueMono(int x256, int y256) const;
+    /// The mean of the valid depths (1 to 4999) of a DEPTH image, times 65536; 0 when they carry
+    /// less than half the weight.
+    int fractionalValueDepth(int x256, int y256) const;
+    /// One of the two above, by mode; asserts on any other mode.
+    int fractionalValue256(int x256, int y256) const;
+
+    /// That value in pixel units, truncated.
+    int fractionalPixel256(int x256, int y256) const;
+    int fractionalPixel(float x, float y) const;
+    int fractionalPixel(const PointF& point) const;
+    /// That value in pixel units, with its fraction.
+    float fractionalPixelFloat(float x, float y) const;
+    float fractionalPixelFloat(const PointF& point) const;
+
+    /// Writes one whole pixel of a MONO, DEPTH, BGR, RGB or YUV image to `pixel`.
+    void fractionalPixel256(int x256, int y256, uchar* pixel) const;
+    void fractionalPixel(float x, float y, uchar* pixel) const;
+
+private:
+    ptrdiff_t offset(int x, int y) const { return y * pitch() + ptrdiff_t{x} * depth_; }
+
+    int width_ = 0;
+    int height_ = 0;
+    ColorMode colorMode_ = COLOR_MODE_UNDEFINED;
+    unsigned int stripLength_ = 0;
+    int depth_ = 0;
+    uchar* data_ = nullptr;
+    SharedArray<uchar> memory_;
+};
+
+/// Writes the size, the mode and every pixel.
+std::ostream& operator<<(std::ostream& stream, const Image& image);
+/// Always asserts: the text form is for reading by people.
+std::istream& operator>>(std::istream& stream, const Image& image);
+
+}  // namespace ZR

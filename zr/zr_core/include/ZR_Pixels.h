@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstring>
+
+#include "ZR_Image.h"
+
+// What whole-image operations are made of: check the arguments, walk the rows, call a row kernel.
+
+namespace ZR {
+
+/// Reads element `index` of a row of `T` at any address; foreign rows need not be aligned, and an
+/// unaligned float load faults on ARM.
+template <typename T>
+T loadPixel(const uchar* row, ptrdiff_t index = 0) {
+    T value;
+    std::memcpy(&value, row + index * ptrdiff_t{sizeof(T)}, sizeof(T));
+    return value;
+}
+
+template <typename T>
+void storePixel(uchar* row, ptrdiff_t index, const T& value) {
+    std::memcpy(row + index * ptrdiff_t{sizeof(T)}, &value, sizeof(T));
+}
+
+/// Calls `kernel(width, rows...)` for each row of `rect`, with the address of the row's first pixel
+/// inside `rect` in each of the images. Does nothing for an empty `rect`, which must otherwise lie
+/// inside all of them.
+template <typename Kernel, typename... Images>
+void forEachRow(const Rect& rect, Kernel&& kernel, Images&... images) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    const Rect area = rect;  // A copy, which the kernel's byte stores cannot alias.
+    for (int y = area.top; y < area.bottom; ++y) {
+        kernel(area.width(), images.data(area.left, y)...);
+    }
+}
+
+/// The whole image for the all-zero rectangle, otherwise `rect`.
+inline Rect wholeIfDefault(const Rect& rect, const Image& image) {
+    return rect == Rect() ? image.rect() : rect;
+}
+
+}  // namespace ZR

@@ -1,0 +1,181 @@
+#include "ZR_Image.h"
+
+#include <cstring>
+#include <iomanip>
+
+#include "ZR_Assert.h"
+#include "ZR_Math.h"
+#include "ZR_Pixels.h"
+
+namespace ZR {
+namespace {
+
+/// The size of a compact buffer. The limit is the same on every processor, and keeps each pixel
+/// offset within an `int`.
+size_t checkedByteCount(const Size& size, ColorMode colorMode) {
+    const int64_t rowBytes = int64_t{size.width} * depth(colorMode);
+    ZR_ASSERT(size.width >= 0 && size.height >= 0, "negative image size " << size);
+    ZR_ASSERT(rowBytes <= maxValue<int>() && rowBytes * size.height <= maxValue<int>(),
+              "image is too large: " << size << ", " << colorMode);
+    return static_cast<size_t>(rowBytes * size.height);
+}
+
+bool equalFloats(const uchar* a, const uchar* b, size_t bytes) {
+    for (size_t offset = 0; offset < bytes; offset += sizeof(float)) {
+        if (!equal(loadPixel<float>(a + offset), loadPixel<float>(b + offset))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename T>
+void writeElements(std::ostream& stream, const uchar* pixel, int bytes, int fieldWidth) {
+    for (int i = 0; i < bytes / static_cast<int>(sizeof(T)); ++i) {
+        stream << std::setw(fieldWidth) << +loadPixel<T>(pixel, i) << ", ";
+    }
+}
+
+template <typename T>
+void writePair(std::ostream& stream, const uchar* pixel) {
+    stream << std::setw(5) << loadPixel<T>(pixel, 0) << " " << loadPixel<T>(pixel, 1) << ", ";
+}
+
+void writePixel(std::ostream& stream, const Image& image, const uchar* pixel) {
+    switch (image.colorMode()) {
+        case COLOR_MODE_MONO16:
+        case COLOR_MODE_DEPTH:
+            return writeElements<uint16_t>(stream, pixel, image.depth(), 5);
+        case COLOR_MODE_INTEGRAL:
+        case COLOR_MODE_INTEGRAL_HOG_UNSIGNED6:
+        case COLOR_MODE_INTEGRAL_HOG_SIGNED12:
+            return writeElements<uint32_t>(stream, pixel, image.depth(), 10);
+        case COLOR_MODE_FLOAT:
+            return writeElements<float>(stream << std::setprecision(8), pixel, image.depth(), 0);
+        case COLOR_MODE_FLOAT2:
+            return writePair<float>(stream, pixel);
+        case COLOR_MODE_USHORT2:
+            return writePair<uint16_t>(stream, pixel);
+        default:
+            return writeElements<uchar>(stream, pixel, image.depth(), 3);
+    }
+}
+
+}  // namespace
+
+Image::Image(const Size& size, ColorMode colorMode) {
+    create(size, colorMode);
+}
+
+Image::Image(const Image& other) {
+    create(other);
+}
+
+Image& Image::operator=(const Image& other) {
+    if (this != &other) {
+        create(other);
+    }
+    return *this;
+}
+
+bool Image::operator==(const Image& other) const {
+    if (colorMode_ != other.colorMode_ || size() != other.size()) {
+        return false;
+    }
+    if (rowBytes() == 0) {
+        return true;
+    }
+    const bool holdsFloats = colorMode_ == COLOR_MODE_FLOAT || colorMode_ == COLOR_MODE_FLOAT2;
+    for (int y = 0; y < height_; ++y) {
+        const bool same = holdsFloats ? equalFloats(row(y), other.row(y), rowBytes())
+                                      : std::memcmp(row(y), other.row(y), rowBytes()) == 0;
+        if (!same) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Image::create(const Size& size, ColorMode colorMode) {
+    if (this->size() == size && colorMode_ == colorMode) {
+        return;
+    }
+    // Allocate first, so that a failure leaves the image as it was.
+    const SharedArray<uchar> memory(new uchar[checkedByteCount(size, colorMode)]);
+    createRef(memory.get(), size, colorMode);
+    memory_ = memory;
+}
+
+void Image::create(const Image& other) {
+    if (!other.isCreated()) {
+        reset();
+        return;
+    }
+    create(other.size(), other.colorMode());
+    // memmove: `other` may be a view of these very pixels.
+    const auto copyRow = [bytes = rowBytes()](int, const uchar* source, uchar* target) {
+        std::memmove(target, source, bytes);
+    };
+    forEachRow(rect(), copyRow, other, *this);
+}
+
+void Image::createHeader(const Size& size, ColorMode colorMode) {
+    checkedByteCount(size, colorMode);
+    width_ = size.width;
+    height_ = size.height;
+    colorMode_ = colorMode;
+    depth_ = ZR::depth(colorMode);
+    stripLength_ = static_cast<unsigned int>(rowBytes());
+    data_ = nullptr;
+    memory_ = SharedArray<uchar>();
+}
+
+void Image::createRef(uchar* data, const Size& size, ColorMode colorMode) {
+    createHeader(size, colorMode);
+    data_ = data;
+}
+
+void Image::createRef(uchar* data, const Size& size, ColorMode colorMode,
+                      unsigned int stripLength) {
+    createRef(data, size, colorMode);
+    stripLength_ = stripLength;
+}
+
+void Image::createRef(const Image& image, const Rect& rect) {
+    ZR_ASSERT(image.isCreated(), "createRef: source image not created");
+    ZR_ASSERT_CONTAINS(image.rect(), rect);
+    ZR_ASSERT_AS(!rect.isEmpty(), "rect.area()", "empty rect: " << rect);
+
+    const SharedArray<uchar> memory = image.memory_;  // `image` may be this image.
+    createRef(image.data_ + image.offset(rect.left, rect.top), rect.size(), image.colorMode_,
+              image.stripLength_);
+    memory_ = memory;
+}
+
+void Image::createRef(const Image& image) {
+    createRef(image, image.rect());
+}
+
+void Image::reset() {
+    createHeader(Size(), COLOR_MODE_UNDEFINED);
+}
+
+std::ostream& operator<<(std::ostream& stream, const Image& image) {
+    stream << "Image(" << image.size() << ", " << image.colorMode();
+    if (image.isCreated()) {
+        stream << ", \ndata =\n";
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                writePixel(stream, image, image.data(x, y));
+            }
+            stream << std::endl;
+        }
+    }
+    return stream << ")";
+}
+
+std::istream& operator>>(std::istream&, const Image&) {
+    ZR_ASSERT(0, "loading images from stream is not implemented");
+}
+
+}  // namespace ZR

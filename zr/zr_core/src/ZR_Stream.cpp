@@ -1,0 +1,42 @@
+#include "ZR_Stream.h"
+
+#include <iomanip>
+
+namespace ZR {
+namespace {
+
+constexpr int FLOAT_DIGITS = 7;
+constexpr int DOUBLE_DIGITS = 16;
+
+}  // namespace
+
+std::string readAtMost(std::istream& stream, size_t count) {
+    std::string text(count, '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(count));
+    text.resize(static_cast<size_t>(stream.gcount()));
+    return text;
+}
+
+void readString(std::istream& stream, const std::string& str) {
+    ZR_ASSERT(str.size() < MAX_BUFFER_SIZE,
+              "wrong str size " << str.size() << " >= " << MAX_BUFFER_SIZE);
+    const std::string buffer = readAtMost(stream, str.size());
+    ZR_ASSERT(str == buffer && stream, "cannot read \"" << str << "\" from \"" << buffer << "\"");
+}
+
+StreamO& StreamO::operator<<(const std::string& text) {
+    stream_ << std::quoted(text);
+    return *this;
+}
+
+StreamO& StreamO::operator<<(float value) {
+    stream_ << std::setprecision(FLOAT_DIGITS) << value;
+    return *this;
+}
+
+StreamO& StreamO::operator<<(double value) {
+    stream_ << std::setprecision(DOUBLE_DIGITS) << value;
+    return *this;
+}
+
+}  // namespace ZR

@@ -12,6 +12,9 @@
 
 namespace ZR {
 
+class ArchiveI;
+class ArchiveO;
+
 /// A rectangle of pixels, stored row by row. An image owns a compact buffer, is a view that shares
 /// another image's buffer, or refers to foreign memory; in the last two cases its rows may lie
 /// further apart than they are long. Copies are deep.
@@ -103,6 +106,14 @@ public:
     void fractionalPixel256(int x256, int y256, uchar* pixel) const;
     void fractionalPixel(float x, float y, uchar* pixel) const;
 
+    /// Writes C++ source for a function, named after the file, that rebuilds this image. Asserts
+    /// when that name is no identifier or the file cannot be written.
+    void saveImageToHeader(const std::string& fileName) const;
+
+    /// Writes the elements as numbers, one row a line. Exists for `uchar` only.
+    template <typename T>
+    void saveAsciiBase(std::ostream& stream) const;
+
 private:
     ptrdiff_t offset(int x, int y) const { return y * pitch() + ptrdiff_t{x} * depth_; }
 
@@ -119,5 +130,10 @@ private:
 std::ostream& operator<<(std::ostream& stream, const Image& image);
 /// Always asserts: the text form is for reading by people.
 std::istream& operator>>(std::istream& stream, const Image& image);
+
+/// The archive record: width, height and mode as 32-bit words, then the rows without gaps.
+void operator&(ArchiveO& archive, const Image& image);
+/// Asserts on a bad header or a truncated record.
+void operator&(ArchiveI& archive, Image& image);
 
 }  // namespace ZR

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -31,6 +32,10 @@ template <> inline const char* typeChar<double>() { return "D"; }
 
 /// The next `count` raw characters, or fewer when the stream ends or has failed.
 std::string readAtMost(std::istream& stream, size_t count);
+
+/// False when the stream has failed or is known to end within `bytes`: ask before allocating for a
+/// size that a file claims. A stream that cannot seek gets the benefit of the doubt.
+bool canSupply(std::istream& stream, uint64_t bytes);
 
 /// Consumes the literal `str`, skipping no white space; asserts when something else stands there.
 void readString(std::istream& stream, const std::string& str);

@@ -64,6 +64,8 @@ using ZR_LOGGER_FORMAT::toStr;
 
 /// Changes the ASCII letters only.
 std::string toLowerCase(const std::string& s);
+/// True when `s` can stand as a name in generated C++ source.
+bool isIdentifier(const std::string& s);
 /// The non-empty pieces between the delimiters.
 std::vector<std::string> split(const std::string& s, char delimiter);
 

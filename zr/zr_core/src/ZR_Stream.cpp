@@ -17,6 +17,21 @@ std::string readAtMost(std::istream& stream, size_t count) {
     return text;
 }
 
+bool canSupply(std::istream& stream, uint64_t bytes) {
+    if (!stream) {
+        return false;
+    }
+    // Through the buffer, so that a refused seek leaves the stream's state alone.
+    std::streambuf& buffer = *stream.rdbuf();
+    const std::streamoff here = buffer.pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here < 0) {
+        return true;
+    }
+    const std::streamoff end = buffer.pubseekoff(0, std::ios::end, std::ios::in);
+    buffer.pubseekpos(here, std::ios::in);
+    return end < here || static_cast<uint64_t>(end - here) >= bytes;
+}
+
 void readString(std::istream& stream, const std::string& str) {
     ZR_ASSERT(str.size() < MAX_BUFFER_SIZE,
               "wrong str size " << str.size() << " >= " << MAX_BUFFER_SIZE);

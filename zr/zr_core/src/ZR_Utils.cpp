@@ -126,6 +126,13 @@ std::string toLowerCase(const std::string& s) {
     return result;
 }
 
+bool isIdentifier(const std::string& s) {
+    const std::locale& ascii = std::locale::classic();
+    const auto isNameCharacter = [&](char c) { return c == '_' || std::isalnum(c, ascii); };
+    return !s.empty() && !std::isdigit(s.front(), ascii) &&
+           std::all_of(s.begin(), s.end(), isNameCharacter);
+}
+
 std::vector<std::string> split(const std::string& s, char delimiter) {
     std::vector<std::string> pieces;
     std::istringstream stream(s);

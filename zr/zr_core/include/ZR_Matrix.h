@@ -1,0 +1,147 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "ZR_Assert.h"
+#include "ZR_BasePoint.h"
+#include "ZR_BaseSize.h"
+
+namespace ZR {
+
+/// A small dense float matrix, stored row by row. Its size is (columns, rows); points are columns.
+/// Copies are deep, and every sum is accumulated in float in ascending order.
+class Matrix {
+public:
+    Matrix() = default;
+    explicit Matrix(const Size& size) { create(size); }
+    Matrix(const Size& size, const float* values) { create(size, values); }
+    explicit Matrix(const PointF& point) { create(point); }
+    explicit Matrix(const Point3dF& point) { create(point); }
+    explicit Matrix(float value) { create(value); }
+    Matrix(const Matrix& matrix) { create(matrix); }
+
+    Matrix& operator=(const PointF& point);
+    Matrix& operator=(const Point3dF& point);
+    Matrix& operator=(float value);
+    Matrix& operator=(const Matrix& matrix);
+
+    /// New, uninitialised storage, unless the size is already this one. Asserts on a negative side
+    /// and on more than `INT_MAX` bytes.
+    void create(const Size& size);
+    void create(const Size& size, const float* values);
+    void create(const PointF& point);
+    void create(const Point3dF& point);
+    void create(float value);
+    /// Asserts when a matrix that is not empty is copied onto itself.
+    void create(const Matrix& matrix);
+    void reset();
+
+    Matrix& makeZero(const Size& size);
+    Matrix& makeZero(int n);
+    Matrix& makeIdentity(int n);
+    void fill(float value);
+    void zero();
+
+    Size size() const { return size_; }
+    /// True without storage; a matrix created as 3 x 0 is not empty.
+    bool isEmpty() const { return !data_; }
+    /// The diagonal must be exactly 1, the rest within 1e-10 of 0.
+    bool isIdentity(int n) const;
+
+    /// Element `k` in row-major order.
+    const float& operator[](int k) const {
+        ZR_ASSERT(k < size_.area(), "index is out of range");
+        ZR_ASSERT(k >= 0, "index is out of range");
+        return data_[k];
+    }
+    float& operator[](int k) { return const_cast<float&>(std::as_const(*this)[k]); }
+
+    // Unchecked access.
+    float* data() { return data_.get(); }
+    const float* data() const { return data_.get(); }
+    float* row(int index) { return data() + index * size_.width; }
+    const float* row(int index) const { return data() + index * size_.width; }
+
+    /// From a row or a column of two or three elements.
+    operator PointF() const;
+    operator Point3dF() const;
+
+    /// The plain form: the width and the height, then the rows. A file gets six digits.
+    bool save(std::ostream& stream) const;
+    bool save(const std::string& path) const;
+    /// False on bad input, and the matrix stays as it was.
+    bool load(std::istream& stream);
+    bool load(const std::string& path);
+
+    Matrix transpose() const;
+    /// Zeros for a singular matrix.
+    Matrix invert() const;
+    /// For 2 x 2 and 3 x 3 only.
+    float determinant() const;
+
+    /// Both ends are included.
+    void deleteRows(int rowBegin, int rowEnd);
+    void deleteColumns(int colBegin, int colEnd);
+
+    Matrix& operator+=(const Matrix& matrix);
+    Matrix& operator-=(const Matrix& matrix);
+    Matrix& operator*=(float factor);
+    /// Multiplies by the reciprocal.
+    Matrix& operator/=(float divisor);
+    Matrix& operator*=(const Matrix& matrix);
+
+    /// Adds `k` times row `from` to row `to`.
+    static void addRow(Matrix& matrix, int from, int to, float k);
+    static void swapRows(Matrix& matrix, int row1, int row2);
+    static void multiplyRow(Matrix& matrix, int index, float k);
+
+    /// False, with zeros in `output`, when a pivot stays below 1e-5 in absolute terms; false, with
+    /// `output` untouched, for an input without elements. The two may be one object.
+    static bool invert(const Matrix& inputMatrix, Matrix& output);
+
+private:
+    Size size_;
+    std::unique_ptr<float[]> data_;
+};
+
+Matrix operator+(const Matrix& matrix1, const Matrix& matrix2);
+Matrix operator-(const Matrix& matrix1, const Matrix& matrix2);
+Matrix operator*(const Matrix& matrix, float factor);
+Matrix operator*(float factor, const Matrix& matrix);
+Matrix operator/(const Matrix& matrix, float divisor);
+Matrix operator*(const Matrix& matrix1, const Matrix& matrix2);
+
+// In these four `matrixRes` must be another object than the inputs.
+
+void multiply(const Matrix& matrix1, const Matrix& matrix2, Matrix& matrixRes);
+/// The transpose times the matrix.
+void XTX(const Matrix& matrix1, Matrix& matrixRes);
+/// The matrix times its transpose.
+void XXT(const Matrix& matrix1, Matrix& matrixRes);
+/// `XXT` of `matrixTranspose` with its columns weighted by the column `weight`.
+void XTXW(const Matrix& matrixTranspose, const Matrix& weight, Matrix& matrixRes);
+
+// Angles are in radians. Every rotation has its positive sine below the diagonal, so `rotation3dY`
+// is the transpose of the usual right-handed form.
+
+Matrix rotationMatrix2d(float angle);
+Matrix mirrorOY();
+/// The matrix whose columns are the three vectors.
+Matrix transformToCS(const Point3dF& u, const Point3dF& v, const Point3dF& w);
+Matrix rotation3dX(float angle);
+Matrix rotation3dY(float angle);
+Matrix rotation3dZ(float angle);
+
+}  // namespace ZR
+
+namespace std {
+
+/// The tagged form, with five decimals; that format stays set on the stream.
+ostream& operator<<(ostream& stream, const ZR::Matrix& matrix);
+/// Asserts on anything but the tagged form.
+istream& operator>>(istream& stream, ZR::Matrix& matrix);
+
+}  // namespace std

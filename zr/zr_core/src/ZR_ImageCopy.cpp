@@ -1,0 +1,75 @@
+#include <cstring>
+#include <functional>
+
+#include "ZR_Assert.h"
+#include "ZR_BlockPlacement.h"
+#include "ZR_ImageTransform.h"
+#include "ZR_Pixels.h"
+
+namespace ZR {
+namespace {
+
+/// Fills `image` around `inner` with the nearest pixel of `inner`.
+void replicateBorder(Image& image, const Rect& inner) {
+    for (int y = inner.top; y < inner.bottom; ++y) {
+        for (int x = 0; x < inner.left; ++x) {
+            std::memcpy(image.data(x, y), image.data(inner.left, y), image.depth());
+        }
+        for (int x = inner.right; x < image.width(); ++x) {
+            std::memcpy(image.data(x, y), image.data(inner.right - 1, y), image.depth());
+        }
+    }
+    for (int y = 0; y < inner.top; ++y) {
+        std::memcpy(image.row(y), image.row(inner.top), image.rowBytes());
+    }
+    for (int y = inner.bottom; y < image.height(); ++y) {
+        std::memcpy(image.row(y), image.row(inner.bottom - 1), image.rowBytes());
+    }
+}
+
+}  // namespace
+
+void copyImage(const Image& source, Image& target, const Rect& rect, const Point& point) {
+    if (!target.isCreated()) {
+        target.create(source.size(), source.colorMode());
+    }
+    ZR_CHECK_COLOR_MODE(target, source.colorMode());
+
+    const detail::BlockPlacement block(source, target, rect, point);
+    if (block.size.isEmpty() || !source.isCreated()) {
+        return;
+    }
+    const uchar* const from = source.data(block.from.x, block.from.y);
+    uchar* const to = target.data(block.to.x, block.to.y);
+    const size_t bytes = static_cast<size_t>(block.size.width) * source.depth();
+    // Where the two share memory, no row may be overwritten before it has been read.
+    const bool bottomUp = std::less<const uchar*>()(from, to);
+    for (int i = 0; i < block.size.height; ++i) {
+        const int y = bottomUp ? block.size.height - 1 - i : i;
+        std::memmove(to + y * target.pitch(), from + y * source.pitch(), bytes);
+    }
+}
+
+void copyImage(const Image& source, Image& target, const Rect& rect) {
+    if (rect == Rect() && !source.isCreated()) {
+        target.reset();
+        return;
+    }
+    target.create(source.size(), source.colorMode());
+    const Rect area = wholeIfDefault(rect, source);
+    copyImage(source, target, area, Point(area.left, area.top));
+}
+
+void copyImageBorder(const Image& source, Image& target, const Rect& rect) {
+    const Rect innerRect = rect.intersection(source.rect());
+    ZR_ASSERT(innerRect.area() != 0, "");
+
+    Image original;  // Keeps the pixels, should `target` be `source` itself.
+    original.createRef(source);
+    target.create(rect.size(), original.colorMode());
+    const Point corner(innerRect.left - rect.left, innerRect.top - rect.top);
+    copyImage(original, target, innerRect, corner);
+    replicateBorder(target, Rect(innerRect.size()).shifted(corner.x, corner.y));
+}
+
+}  // namespace ZR

@@ -1,0 +1,211 @@
+#include "ZR_Matrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <vector>
+
+#include "ZR_FileUtils.h"
+#include "ZR_Math.h"
+
+namespace ZR {
+namespace {
+
+constexpr int64_t MAX_ELEMENTS = maxValue<int>() / sizeof(float);
+
+bool isValidSize(const Size& size) {
+    return size.width >= 0 && size.height >= 0 && int64_t{size.width} * size.height <= MAX_ELEMENTS;
+}
+
+/// Stops when the stream fails, so that a damaged size allocates no more than the text holds.
+std::vector<float> readElements(std::istream& stream, const Size& size) {
+    std::vector<float> values;
+    for (int k = 0; k < size.area() && stream; ++k) {
+        stream >> values.emplace_back();
+    }
+    return values;
+}
+
+}  // namespace
+
+Matrix& Matrix::operator=(const PointF& point) {
+    create(point);
+    return *this;
+}
+
+Matrix& Matrix::operator=(const Point3dF& point) {
+    create(point);
+    return *this;
+}
+
+Matrix& Matrix::operator=(float value) {
+    create(value);
+    return *this;
+}
+
+Matrix& Matrix::operator=(const Matrix& matrix) {
+    create(matrix);
+    return *this;
+}
+
+void Matrix::create(const Size& size) {
+    if (size == size_) {
+        return;
+    }
+    ZR_ASSERT(isValidSize(size), "wrong matrix size " << size);
+    reset();
+    data_.reset(new float[size.area()]);
+    size_ = size;
+}
+
+void Matrix::create(const Size& size, const float* values) {
+    create(size);
+    std::copy_n(values, size.area(), data());
+}
+
+void Matrix::create(const PointF& point) {
+    const float values[] = {point.x, point.y};
+    create(Size(1, 2), values);
+}
+
+void Matrix::create(const Point3dF& point) {
+    const float values[] = {point.x, point.y, point.z};
+    create(Size(1, 3), values);
+}
+
+void Matrix::create(float value) {
+    create(Size(1, 1), &value);
+}
+
+void Matrix::create(const Matrix& matrix) {
+    if (matrix.isEmpty()) {
+        reset();
+        return;
+    }
+    ZR_ASSERT(this != &matrix, "this == &matrix");
+    create(matrix.size(), matrix.data());
+}
+
+void Matrix::reset() {
+    data_.reset();
+    size_ = Size();
+}
+
+Matrix& Matrix::makeZero(const Size& size) {
+    create(size);
+    zero();
+    return *this;
+}
+
+Matrix& Matrix::makeZero(int n) {
+    return makeZero(Size(n, n));
+}
+
+Matrix& Matrix::makeIdentity(int n) {
+    makeZero(n);
+    for (int i = 0; i < n; ++i) {
+        row(i)[i] = 1;
+    }
+    return *this;
+}
+
+void Matrix::fill(float value) {
+    std::fill_n(data(), size_.area(), value);
+}
+
+void Matrix::zero() {
+    fill(0);
+}
+
+bool Matrix::isIdentity(int n) const {
+    constexpr float TOLERANCE = 1e-10f;
+    if (size_ != Size(n, n)) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const bool isClose = std::abs(row(i)[j] - (i == j ? 1.f : 0.f)) <= TOLERANCE;
+            if (!isClose) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Matrix::operator PointF() const {
+    ZR_ASSERT(size_.area() == 2,
+              "matrix is assigned to pointF only if it is 2-column or 2-row matrix");
+    return {data_[0], data_[1]};
+}
+
+Matrix::operator Point3dF() const {
+    ZR_ASSERT(size_.area() == 3,
+              "matrix is assigned to point3dF only if it is 3-column or 3-row matrix");
+    return {data_[0], data_[1], data_[2]};
+}
+
+bool Matrix::save(std::ostream& stream) const {
+    stream << size_.width << " " << size_.height << "\n";
+    for (int k = 0; k < size_.area(); ++k) {
+        stream << data_[k] << ((k + 1) % size_.width == 0 ? " \n" : " ");
+    }
+    return !stream.fail();
+}
+
+bool Matrix::save(const std::string& path) const {
+    createParentDirectories(path);
+    std::ofstream file(path);
+    save(file);
+    file.close();
+    return !file.fail();
+}
+
+bool Matrix::load(std::istream& stream) {
+    Size size;
+    stream >> size.width >> size.height;
+    if (size.isEmpty() || !isValidSize(size)) {
+        return false;
+    }
+    const std::vector<float> values = readElements(stream, size);
+    if (!stream) {
+        return false;
+    }
+    create(size, values.data());
+    return true;
+}
+
+bool Matrix::load(const std::string& path) {
+    std::ifstream file(path);
+    return load(file);
+}
+
+}  // namespace ZR
+
+namespace std {
+
+ostream& operator<<(ostream& stream, const ZR::Matrix& matrix) {
+    stream << "Matrix(" << matrix.size() << endl;
+    for (int i = 0; i < matrix.size().height; ++i) {
+        for (int j = 0; j < matrix.size().width; ++j) {
+            stream << setw(8) << fixed << setprecision(5) << matrix.row(i)[j] << " ";
+        }
+        stream << "\n";
+    }
+    return stream << ")" << endl;
+}
+
+istream& operator>>(istream& stream, ZR::Matrix& matrix) {
+    ZR_READ_STRING(stream, "Matrix(");
+    ZR::Size size;
+    stream >> size;
+    ZR_ASSERT(ZR::isValidSize(size), "wrong matrix size " << size);
+    const vector<float> values = ZR::readElements(stream, size);
+    stream >> ws;
+    ZR_READ_STRING(stream, ")\n");
+    matrix.create(size, values.data());
+    return stream;
+}
+
+}  // namespace std

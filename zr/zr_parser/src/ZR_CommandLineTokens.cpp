@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "ZR_Assert.h"
+#include "ZR_CommandLineParser.h"
+#include "ZR_FileUtils.h"
+#include "ZR_IniParser.h"
+
+namespace ZR {
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+constexpr int MAX_IMPORT_DEPTH = 32;
+
+/// Counts the option files that this thread is inside of.
+class ImportLevel {
+public:
+    explicit ImportLevel(const std::string& fileName) {
+        ZR_ASSERT(depth_ < MAX_IMPORT_DEPTH, "imports are nested too deeply at " << fileName);
+        ++depth_;
+    }
+    ~ImportLevel() { --depth_; }
+
+private:
+    static inline thread_local int depth_ = 0;
+};
+
+/// Appends tokens after `index` to `arg` until its quotes are paired and it ends with one.
+void absorbQuoted(const Tokens& args, size_t& index, std::string& arg) {
+    uint32_t quotes = countChars(arg, '"');
+    while ((quotes % 2 != 0 || arg.back() != '"') && index + 1 < args.size()) {
+        arg += " " + args[++index];
+        quotes += countChars(args[index], '"');
+    }
+}
+
+/// Braces are not counted: the first token that ends with one closes the value.
+void absorbBraced(const Tokens& args, size_t& index, std::string& arg) {
+    while (arg.back() != '}' && index + 1 < args.size()) {
+        arg += " " + args[++index];
+    }
+}
+
+bool hasImportKey(const std::string& token) {
+    std::string key = token.substr(0, token.find('='));
+    trim(key);
+    return key == "--import";
+}
+
+/// A lone character loses itself.
+std::string withoutEnds(const std::string& text) {
+    return text.size() < 2 ? "" : text.substr(1, text.size() - 2);
+}
+
+}  // namespace
+
+Tokens CommandLineParser::parseStream(std::istream& in) {
+    Tokens tokens;
+    for (std::string token; in >> token;) {
+        if (token[0] == '#') {
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        } else {
+            tokens.push_back(token);
+        }
+    }
+    return fixArgs(tokens);
+}
+
+Tokens CommandLineParser::fixArgs(const Tokens& args) {
+    Tokens joined;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        ZR_ASSERT(arg != "", "empty arg");
+        if (countChars(arg, '"') > 0) {
+            absorbQuoted(args, i, arg);
+            ZR_ASSERT(arg[arg.size() - 1] == '"', "Closing '\"' isn't found: " << arg);
+        } else if (countChars(arg, '{') > 0) {
+            absorbBraced(args, i, arg);
+            ZR_ASSERT(arg[arg.size() - 1] == '}', "Closing } isn't found: " << arg);
+        }
+        joined.push_back(std::move(arg));
+    }
+    replaceImport(joined);
+    return joined;
+}
+
+void CommandLineParser::replaceImport(Tokens& args) {
+    Tokens spliced;
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        std::string fileName;
+        if (*it == "-i") {
+            ++it;
+            ZR_ASSERT(it != args.end(), "no argument to -i");
+            fileName = *it;
+        } else if (hasImportKey(*it)) {
+            std::string key;
+            splitKeyValue(*it, key, fileName);
+        }
+        if (fileName.empty()) {
+            spliced.push_back(*it);
+            continue;
+        }
+
+        const ImportLevel level(fileName);
+        std::ifstream file(fileName);
+        ZR_ASSERT_AS(file.is_open() && !isDirectory(fileName), "file.is_open()",
+                     "can't open file " << fileName);
+        Tokens imported = parseStream(file);
+        replaceImport(imported);
+        spliced.insert(spliced.end(), imported.begin(), imported.end());
+    }
+    args = std::move(spliced);
+}
+
+uint32_t countChars(const std::string& s, char c) {
+    return static_cast<uint32_t>(std::count(s.begin(), s.end(), c));
+}
+
+void trim(std::string& s, const std::string& chars) {
+    const size_t first = s.find_first_not_of(chars);
+    if (first != std::string::npos) {
+        s = s.substr(first, s.find_last_not_of(chars) - first + 1);
+    }
+    if (!s.empty() && s.front() == '"' && s.back() == '"') {
+        s = withoutEnds(s);
+    }
+}
+
+std::string getRawValue(const std::string& value) {
+    std::string raw = value;
+    if (value[0] == '{') {
+        ZR_ASSERT(value[value.size() - 1] == '}', "no closing } in " << value);
+        raw = withoutEnds(value);
+    } else if (value[0] == '"') {
+        ZR_ASSERT(value[value.size() - 1] == '"', "no closing \" in " << value);
+        raw = withoutEnds(value);
+    }
+    trim(raw, " \t\n");
+    return raw;
+}
+
+void parseString(const std::string& text, std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::istringstream stream(text);
+    const Tokens args = CommandLineParser::parseStream(stream);
+    auto extended = pairs;
+    for (size_t i = 0; i < args.size(); ++i) {
+        ZR_ASSERT_EQ(args[i][0], '-', "cannot find key in " << args[i]);
+        const std::string& token = args[i];
+        if (token[1] == '-') {
+            const size_t equals = token.find('=');
+            const std::string value = equals == std::string::npos ? "" : token.substr(equals + 1);
+            extended.emplace_back(token.substr(0, equals).substr(2), getRawValue(value));
+        } else {
+            const bool hasValue = i + 1 < args.size() && args[i + 1][0] != '-';
+            extended.emplace_back(token.substr(1, 1), hasValue ? getRawValue(args[++i]) : "");
+        }
+    }
+    pairs = std::move(extended);
+}
+
+}  // namespace ZR

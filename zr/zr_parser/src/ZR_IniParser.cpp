@@ -1,0 +1,183 @@
+#include "ZR_IniParser.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "ZR_Assert.h"
+#include "ZR_FileUtils.h"
+
+namespace ZR {
+namespace {
+
+constexpr const char* BLANKS = " \t";
+constexpr size_t MIN_KEY_LENGTH = 2;
+constexpr int READ_ERROR = -1;
+
+bool holdsNoneOf(const std::string& text, const char* characters) {
+    return text.find_first_of(characters) == std::string::npos;
+}
+
+}  // namespace
+
+int IniParser::load(std::istream& in) {
+    if (!in) {
+        return READ_ERROR;
+    }
+    std::string section;
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        cleanFromComments(line, commentChar_);
+        trim(line);
+        if (!line.empty() && parseCurrentLine(line, lineNumber, section) != 0) {
+            return lineNumber;
+        }
+    }
+    return in.bad() ? READ_ERROR : 0;
+}
+
+int IniParser::load(std::string fileName) {
+    std::ifstream file(fileName);
+    if (!file || isDirectory(fileName)) {
+        writeError("Cannot read file '" + fileName + "'");
+        return READ_ERROR;
+    }
+    return load(file);
+}
+
+bool IniParser::save(std::ostream& out) const {
+    for (const auto& [section, entries] : sections_) {
+        if (!section.empty()) {
+            out << "\n[" << section << "]\n";
+        }
+        for (const auto& [key, value] : entries) {
+            out << (section.empty() ? "" : "  ") << key << " = " << value << "\n";
+        }
+    }
+    return !out.flush().fail();
+}
+
+bool IniParser::save(std::string fileName) const {
+    std::ofstream file(fileName);
+    save(file);
+    file.close();
+    return !file.fail();
+}
+
+std::string IniParser::getKey(std::string fullKey, std::string defaultValue) const {
+    std::string section;
+    std::string key;
+    splitFullKey(fullKey, section, key);
+    return hasKey(section, key) ? sections_.at(section).at(key) : defaultValue;
+}
+
+void IniParser::setKey(std::string fullKey, std::string value) {
+    std::string section;
+    std::string key;
+    splitFullKey(fullKey, section, key);
+    sections_[section][key] = std::move(value);
+}
+
+bool IniParser::hasKey(std::string fullKey) const {
+    std::string section;
+    std::string key;
+    splitFullKey(fullKey, section, key);
+    return hasKey(section, key);
+}
+
+bool IniParser::hasKey(std::string section, std::string key) const {
+    const auto found = sections_.find(section);
+    return found != sections_.end() && found->second.count(key) != 0;
+}
+
+void IniParser::getAllKeys(std::vector<std::string>& keys) const {
+    keys.clear();
+    for (const auto& [section, entries] : sections_) {
+        const std::string prefix = section.empty() ? "" : section + separator_;
+        for (const auto& entry : entries) {
+            keys.push_back(prefix + entry.first);
+        }
+    }
+}
+
+void IniParser::reset() {
+    sections_.clear();
+}
+
+void IniParser::splitFullKey(const std::string& fullKey, std::string& section,
+                             std::string& key) const {
+    const size_t position = fullKey.find(separator_);
+    const bool hasSection = position != std::string::npos;
+    section = hasSection ? fullKey.substr(0, position) : "";
+    key = hasSection ? fullKey.substr(position + 1) : fullKey;
+}
+
+int IniParser::parseCurrentLine(const std::string& line, const int& lineNumber,
+                                std::string& section) {
+    if (line[0] == '[') {
+        if (!getSectionName(line, section)) {
+            writeError("Incorrect section name: '" + line + "'");
+            return lineNumber;
+        }
+        return 0;
+    }
+    std::string key;
+    std::string value;
+    if (!splitKeyValue(line, key, value)) {
+        writeError("Incorrect 'key-value' pair: '" + line + "'");
+        return lineNumber;
+    }
+    setKey(section + separator_ + key, value);
+    return 0;
+}
+
+void cleanFromComments(std::string& line, char commentChar) {
+    line = line.substr(0, line.find(commentChar));
+}
+
+bool getSectionName(const std::string& line, std::string& name) {
+    if (line.empty() || line.back() != ']') {
+        return false;
+    }
+    name = line.substr(1, line.size() - 2);
+    return !name.empty() && holdsNoneOf(name, " \t=[]");
+}
+
+bool splitKeyValue(const std::string& line, std::string& key, std::string& value) {
+    const size_t position = line.find('=');
+    if (position == std::string::npos) {
+        writeError("No '=' found in line '" + line + "'");
+        return false;
+    }
+    std::string before = line.substr(0, position);
+    std::string after = line.substr(position + 1);
+    trim(before);
+    trim(after);
+    if (after[0] == '"') {
+        after.erase(0, 1);
+        ZR_ASSERT_AS(!after.empty() && after.back() == '"', "value[value.size() - 1] == '\"'",
+                     "Closing quote is missing in the end of value: " << after);
+        after.pop_back();
+    }
+    key = std::move(before);
+    value = std::move(after);
+    return isKeyCorrect(key) && isValueCorrect(value);
+}
+
+void trim(std::string& s) {
+    s.erase(s.find_last_not_of(BLANKS) + 1);
+    s.erase(0, s.find_first_not_of(BLANKS));
+}
+
+bool isKeyCorrect(const std::string& key) {
+    return key.size() >= MIN_KEY_LENGTH && holdsNoneOf(key, " \t-=[]");
+}
+
+bool isValueCorrect(const std::string& value) {
+    return holdsNoneOf(value, "=");
+}
+
+void writeError(std::string message) {
+    std::cerr << "[error] " << message << "\n";
+}
+
+}  // namespace ZR

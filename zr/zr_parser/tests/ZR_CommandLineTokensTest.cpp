@@ -1,0 +1,73 @@
+#include <sstream>
+
+#include "TestFiles.h"
+#include "TestLog.h"
+#include "ZR_CommandLineParser.h"
+
+namespace ZR {
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+Tokens tokenize(const std::string& text) {
+    std::istringstream stream(text);
+    return CommandLineParser::parseStream(stream);
+}
+
+TEST(CommandLineTokens, DropsCommentsAndJoinsQuotedAndBracedValues) {
+    const std::pair<std::string, Tokens> cases[] = {
+        {" # nothing", {}},
+        {"--a=1 #note --b=2\n--c=x#y", {"--a=1", "--c=x#y"}},
+        {"# " + std::string(20000, ' ') + "-h\n-a", {"-a"}},
+        {"--name=\"a \t b\" -c", {"--name=\"a b\"", "-c"}},
+        {"--rect={1,\n2} {a {b} c}", {"--rect={1, 2}", "{a {b}", "c}"}},
+        {"--important=x --import=", {"--important=x", "--import="}},
+    };
+    for (const auto& [text, tokens] : cases) {
+        EXPECT_EQ(tokenize(text), tokens);
+    }
+}
+
+TEST(CommandLineTokens, RefusesUnfinishedInput) {
+    EXPECT_ASSERTION(tokenize("--a=\"x y"), "Closing '\"' isn't found: --a=\"x y");
+    EXPECT_ASSERTION(tokenize("--rect={1,"), "Closing } isn't found: --rect={1,");
+    EXPECT_ASSERTION(tokenize("-a -i"), "no argument to -i");
+    EXPECT_ASSERTION(CommandLineParser::fixArgs({"-a", ""}), "empty arg");
+}
+
+TEST(CommandLineTokens, SplicesNestedImportsButNotACycle) {
+    const Testing::TempDirectory directory;
+    const std::string cycle = directory.write("cycle", "-i " + directory.path("cycle"));
+    EXPECT_ASSERTION(tokenize("-i " + cycle), "nested too deeply");
+    EXPECT_ASSERTION(tokenize("-i " + directory.path()), "can't open file");
+    EXPECT_ASSERTION(tokenize("-i " + directory.path("missing")), "can't open file");
+
+    const std::string inner = directory.write("inner", "-c # note");
+    const std::string outer = directory.write("outer options", "-b -i " + inner + " -d");
+    EXPECT_EQ(tokenize("-a --import=\"" + outer + "\" -e"), (Tokens{"-a", "-b", "-c", "-d", "-e"}));
+}
+
+TEST(CommandLineTokens, UnwrapsValues) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},   {"{}", ""},       {"{ \"a b\" }", "a b"}, {"\"{x}\"", "{x}"},
+        {"\"", ""}, {"\"  \"", "  "}, {" 5\n", "5"},
+    };
+    for (const auto& [value, raw] : cases) {
+        EXPECT_EQ(getRawValue(value), raw);
+    }
+    EXPECT_ASSERTION(getRawValue("{a"), "no closing } in {a");
+    EXPECT_ASSERTION(getRawValue("\"a"), "no closing \" in \"a");
+}
+
+TEST(CommandLineTokens, SplitsATextIntoPairs) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    Pairs pairs = {{"old", "0"}};
+    parseString("--a={ 1 } -bc 2 -c --d -", pairs);
+    const Pairs expected = {{"old", "0"}, {"a", "1"}, {"b", "2"}, {"c", ""}, {"d", ""}, {"", ""}};
+    EXPECT_EQ(pairs, expected);
+    EXPECT_ASSERTION(parseString("--e=1 stray", pairs), "s != -\ncannot find key in stray\n");
+    EXPECT_EQ(pairs, expected);
+}
+
+}  // namespace
+}  // namespace ZR

@@ -1,0 +1,72 @@
+#include "ZR_IniParser.h"
+
+#include <sstream>
+
+#include "TestFiles.h"
+#include "TestLog.h"
+
+namespace ZR {
+namespace {
+
+int load(IniParser& parser, const std::string& text) {
+    std::istringstream stream(text);
+    return parser.load(stream);
+}
+
+TEST(IniParser, MergesSectionsAndSavesThemSorted) {
+    IniParser parser(';');
+    EXPECT_EQ(load(parser,
+                   "ab = 1 ; note\n[empty]\n [cam] \nfov=1\n\n[a]\nname = \" x y\"\n"
+                   "[cam]\n\tfov = 89\nnone="),
+              0);
+    EXPECT_EQ(parser.getKey("/ab", "?"), "1");
+    EXPECT_EQ(parser.getKey("a/name", "?"), " x y");
+    EXPECT_EQ(parser.getKey("empty/ab", "?"), "?");
+    parser.setKey("a/b/c", "2");
+    EXPECT_TRUE(parser.hasKey("a", "b/c"));
+
+    std::vector<std::string> keys = {"stale"};
+    parser.getAllKeys(keys);
+    EXPECT_EQ(keys, (std::vector<std::string>{"ab", "a/b/c", "a/name", "cam/fov", "cam/none"}));
+
+    const Testing::TempDirectory directory;
+    EXPECT_TRUE(parser.save(directory.path("a.ini")));
+    EXPECT_EQ(Testing::readFile(directory.path("a.ini")),
+              "ab = 1\n\n[a]\n  b/c = 2\n  name =  x y\n\n[cam]\n  fov = 89\n  none = \n");
+    parser.reset();
+    EXPECT_FALSE(parser.hasKey("ab"));
+    EXPECT_EQ(parser.load(directory.path("a.ini")), 0);
+    EXPECT_TRUE(parser.hasKey("cam/none"));
+}
+
+TEST(IniParser, StopsAtTheFirstBadLine) {
+    for (const std::string line :
+         {"a-b = 1", "k = 1", "key = a=b", "key", "[a b]", "[]", "[a]]", "["}) {
+        IniParser parser(';');
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load(parser, "before = 1\n\n" + line + "\nafter = 1"), 3) << line;
+        EXPECT_CONTAINS(testing::internal::GetCapturedStderr(), ": '" + line + "'\n");
+        EXPECT_TRUE(parser.hasKey("before"));
+        EXPECT_FALSE(parser.hasKey("after"));
+    }
+    IniParser parser(';');
+    EXPECT_ASSERTION(load(parser, "key = \"a;b\""),
+                     "Closing quote is missing in the end of value: a");
+}
+
+TEST(IniParser, ReportsInputAndOutputErrors) {
+    const Testing::TempDirectory directory;
+    IniParser parser('#');
+    std::istringstream failed("ab = 1");
+    failed.setstate(std::ios::failbit);
+    EXPECT_EQ(parser.load(failed), -1);
+    EXPECT_EQ(parser.load(directory.path("missing")), -1);
+    EXPECT_EQ(parser.load(directory.path()), -1);
+
+    parser.setKey("ab", "1");
+    EXPECT_FALSE(parser.save(directory.path()));
+    EXPECT_FALSE(parser.save(Testing::FULL_DISK));
+}
+
+}  // namespace
+}  // namespace ZR

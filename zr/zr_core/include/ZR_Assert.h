@@ -68,3 +68,7 @@ namespace detail {
 #define ZR_CHECK_SIZE(image, needed)                                                 \
     ZR_ASSERT_AS((image).size() == (needed), "(" #image ").size() == (" #needed ")", \
                  "have " << (image).size() << ", but need " << (needed))
+
+/// For operations that create their target, which would free the pixels they are about to read.
+#define ZR_CHECK_DISTINCT(source, target) \
+    ZR_ASSERT_AS(&(source) != &(target), "&" #source " != &" #target, "cannot work in place")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 
 #include "ZR_Image.h"
@@ -36,9 +37,28 @@ void forEachRow(const Rect& rect, Kernel&& kernel, Images&... images) {
     }
 }
 
+/// Calls `block(x)` for blocks of `LANES` that cover `width` >= `LANES` elements. The last one
+/// overlaps the one before it, so `block` must not read what it writes.
+template <int LANES, typename Block>
+void forEachBlock(int width, Block block) {
+    for (int x = 0; x < width; x += LANES) {
+        block(std::min(x, width - LANES));
+    }
+}
+
 /// The whole image for the all-zero rectangle, otherwise `rect`.
 inline Rect wholeIfDefault(const Rect& rect, const Image& image) {
     return rect == Rect() ? image.rect() : rect;
+}
+
+/// The whole image for a rectangle without width or height, otherwise `rect`, inverted or not.
+inline Rect wholeIfNoArea(const Rect& rect, const Image& image) {
+    return rect.left == rect.right || rect.top == rect.bottom ? image.rect() : rect;
+}
+
+/// A depth sensor reports 0, or 5000 and more, where it has measured nothing.
+constexpr bool isValidDepth(int value) {
+    return value >= 1 && value <= 4999;
 }
 
 }  // namespace ZR

@@ -10,7 +10,6 @@ constexpr int FRACTION_BITS = 8;
 constexpr int ONE_PIXEL = 1 << FRACTION_BITS;
 constexpr int WEIGHT_BITS = 2 * FRACTION_BITS;
 constexpr int FULL_WEIGHT = 1 << WEIGHT_BITS;
-constexpr int MAX_VALID_DEPTH = 4999;
 
 int toFixedPoint(float coordinate) {
     return saturateCast<int>(coordinate * ONE_PIXEL);
@@ -50,7 +49,7 @@ int Image::fractionalValueDepth(int x256, int y256) const {
     int sum = 0;
     forEachNeighbour(*this, x256, y256, [&](const uchar* pixel, int weight) {
         const int value = loadPixel<uint16_t>(pixel);
-        if (value >= 1 && value <= MAX_VALID_DEPTH) {
+        if (isValidDepth(value)) {
             validWeight += weight;
             sum += weight * value;
         }

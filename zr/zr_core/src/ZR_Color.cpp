@@ -1,6 +1,7 @@
 #include "ZR_Color.h"
 
 #include "ZR_Assert.h"
+#include "ZR_PixelFormats.h"
 
 namespace ZR {
 
@@ -34,10 +35,10 @@ unsigned int Color::prepareColor(ColorMode mode) const {
         case COLOR_MODE_RGB:
         case COLOR_MODE_RGBA:
             return pack(r, g, b);
-        case COLOR_MODE_YUV:
-            return pack(((66 * r + 129 * g + 25 * b) >> 8) + 16,
-                        ((-38 * r - 74 * g + 112 * b) >> 8) + 128,
-                        ((112 * r - 94 * g - 18 * b) >> 8) + 128);
+        case COLOR_MODE_YUV: {
+            const YuvPixel yuv = yuvOf(r, g, b);
+            return pack(yuv.y, yuv.u, yuv.v);
+        }
         default:
             ZR_ASSERT(0, "wrong color mode: " << mode);
     }

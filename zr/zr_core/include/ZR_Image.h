@@ -106,11 +106,24 @@ public:
     void fractionalPixel256(int x256, int y256, uchar* pixel) const;
     void fractionalPixel(float x, float y, uchar* pixel) const;
 
+    /// Writes a Netpbm file, making its directories: raw for ".pgm" and ".ppm", plain for ".ascii".
+    /// Takes MONO, DEPTH, RMCT, BGR, RGB and YUV, and for dumps that do not load back INTEGRAL and
+    /// FLOAT. Asserts on anything else, leaving an existing file alone, and when writing fails.
+    void save(const std::string& path) const;
+    /// The raw form: P6 for a colour mode, otherwise P5.
+    void savePgm(std::ostream& stream) const;
+    /// The plain form: P3 for a colour mode, otherwise P2.
+    void saveAscii(std::ostream& stream) const;
+
+    /// Reads a P2, P3, P5 or P6 file as MONO, DEPTH (maximum 65535) or RGB. Asserts on a file that
+    /// is anything else, damaged or cut short.
+    void loadPgm(const std::string& path);
+
     /// Writes C++ source for a function, named after the file, that rebuilds this image. Asserts
     /// when that name is no identifier or the file cannot be written.
     void saveImageToHeader(const std::string& fileName) const;
 
-    /// Writes the elements as numbers, one row a line. Exists for `uchar` only.
+    /// Writes the elements as numbers, one row a line. For `uchar`, `ushort`, `uint` and `float`.
     template <typename T>
     void saveAsciiBase(std::ostream& stream) const;
 

@@ -102,5 +102,8 @@ void Image::saveAsciiBase(std::ostream& stream) const {
 }
 
 template void Image::saveAsciiBase<uchar>(std::ostream& stream) const;
+template void Image::saveAsciiBase<ushort>(std::ostream& stream) const;
+template void Image::saveAsciiBase<uint>(std::ostream& stream) const;
+template void Image::saveAsciiBase<float>(std::ostream& stream) const;
 
 }  // namespace ZR

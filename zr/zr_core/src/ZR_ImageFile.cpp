@@ -1,0 +1,213 @@
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "ZR_Assert.h"
+#include "ZR_ColorSpaceConversion.h"
+#include "ZR_FileUtils.h"
+#include "ZR_Image.h"
+#include "ZR_Math.h"
+#include "ZR_Pixels.h"
+
+namespace ZR {
+namespace {
+
+constexpr int MAX_8_BIT = 255;
+constexpr int MAX_16_BIT = 65535;
+constexpr int MAX_SIDE = 99999;
+constexpr int MAX_COMMENT_LENGTH = 1000;
+constexpr const char* EXTENSION_HINT = ". Without OpenCV only pgm, ppm and ascii is supported";
+
+/// The character after the 'P' of the magic number.
+enum FileType : char { PLAIN_GREY = '2', PLAIN_COLOR = '3', RAW_GREY = '5', RAW_COLOR = '6' };
+
+struct Header {
+    char type = 0;
+    Size size;
+    int maximum = 0;
+
+    bool isGrey() const { return type == PLAIN_GREY || type == RAW_GREY; }
+    bool isColor() const { return type == PLAIN_COLOR || type == RAW_COLOR; }
+    bool isPlain() const { return type == PLAIN_GREY || type == PLAIN_COLOR; }
+
+    /// The mode that holds the samples; UNDEFINED when none does.
+    ColorMode colorMode() const {
+        if (isColor()) {
+            return maximum <= MAX_8_BIT ? COLOR_MODE_RGB : COLOR_MODE_UNDEFINED;
+        }
+        if (maximum == MAX_8_BIT) {
+            return COLOR_MODE_MONO;
+        }
+        return maximum == MAX_16_BIT ? COLOR_MODE_DEPTH : COLOR_MODE_UNDEFINED;
+    }
+
+    int64_t pixelCount() const { return int64_t{size.width} * size.height; }
+    int64_t imageBytes() const { return pixelCount() * depth(colorMode()); }
+
+    bool hasValidSize() const {
+        const auto isValid = [](int side) { return side >= 0 && side <= MAX_SIDE; };
+        return isValid(size.width) && isValid(size.height) && imageBytes() <= maxValue<int>();
+    }
+};
+
+bool isSavable(ColorMode mode) {
+    return mode == COLOR_MODE_MONO || mode == COLOR_MODE_DEPTH || mode == COLOR_MODE_RMCT ||
+           isColor(mode) || mode == COLOR_MODE_INTEGRAL || mode == COLOR_MODE_FLOAT;
+}
+
+void writeHeader(std::ostream& stream, const Image& image, char type) {
+    const int maximum = image.colorMode() == COLOR_MODE_DEPTH ? MAX_16_BIT : MAX_8_BIT;
+    stream << 'P' << type << ' ' << image.width() << ' ' << image.height() << ' ' << maximum
+           << '\n';
+}
+
+void writeRawSamples(std::ostream& stream, const Image& image) {
+    const auto writeRow = [&](int width, const uchar* row) {
+        if (image.colorMode() != COLOR_MODE_DEPTH) {
+            stream.write(reinterpret_cast<const char*>(row), image.rowBytes());
+            return;
+        }
+        for (int x = 0; x < width; ++x) {
+            const ushort sample = loadPixel<ushort>(row, x);
+            stream.put(static_cast<char>(sample >> 8)).put(static_cast<char>(sample));
+        }
+    };
+    forEachRow(image.rect(), writeRow, image);
+}
+
+/// Reads what follows the 'P', up to the first sample.
+Header readHeader(std::istream& file) {
+    Header header;
+    file >> header.type >> std::ws;
+    if (file.peek() == '#') {
+        file.ignore().ignore(MAX_COMMENT_LENGTH, '\n');
+    }
+    file >> header.size.width >> header.size.height >> header.maximum;
+    // One character only, even of a CR LF: a raw sample may look like white space.
+    file.ignore();
+    return header;
+}
+
+void readRawSamples(std::istream& file, Image& image) {
+    const auto readRow = [&](int width, uchar* row) {
+        file.read(reinterpret_cast<char*>(row), image.rowBytes());
+        if (image.colorMode() == COLOR_MODE_DEPTH) {
+            for (int x = 0; x < width; ++x) {
+                storePixel<ushort>(row, x, row[2 * x] << 8 | row[2 * x + 1]);
+            }
+        }
+    };
+    forEachRow(image.rect(), readRow, image);
+}
+
+/// Keeps the low bits of each number.
+template <typename Sample>
+void readPlainSamples(std::istream& file, Image& image) {
+    const auto readRow = [&](int, uchar* row) {
+        int value = 0;
+        for (size_t i = 0; i < image.rowBytes() / sizeof(Sample) && file >> value; ++i) {
+            storePixel(row, i, static_cast<Sample>(value));
+        }
+    };
+    forEachRow(image.rect(), readRow, image);
+}
+
+void readSamples(std::istream& file, const Header& header, Image& image) {
+    if (header.type == PLAIN_GREY) {
+        // Asserts when there are no pixels; the other types load as an image without any.
+        Image().createRef(image);
+    }
+    if (!header.isPlain()) {
+        readRawSamples(file, image);
+    } else if (image.colorMode() == COLOR_MODE_DEPTH) {
+        readPlainSamples<ushort>(file, image);
+    } else {
+        readPlainSamples<uchar>(file, image);
+    }
+}
+
+}  // namespace
+
+void Image::save(const std::string& path) const {
+    const std::string extension = getFileExtention(path);
+    ZR_ASSERT(extension == ".pgm" || extension == ".ppm" || extension == ".ascii",
+              "Cannot save extension " << extension << EXTENSION_HINT);
+    createParentDirectories(path);
+    ZR_ASSERT(isSavable(colorMode_), "cannot case file format " << colorMode_);
+
+    // In memory first: an image that its writer refuses must not cost an existing file.
+    std::ostringstream content;
+    content.exceptions(std::ios::badbit);
+    content.imbue(std::locale::classic());
+    if (extension == ".ascii") {
+        saveAscii(content);
+    } else {
+        savePgm(content);
+    }
+
+    std::ofstream file(path, std::ios::binary);
+    ZR_ASSERT(file, "cannot open file " << path << "\nError: " << std::strerror(errno));
+    file << content.str();
+    file.close();
+    ZR_ASSERT(file, "cannot write file " << path << "\nError: " << std::strerror(errno));
+}
+
+void Image::savePgm(std::ostream& stream) const {
+    writeHeader(stream, *this, isColor(colorMode_) ? RAW_COLOR : RAW_GREY);
+    Image samples;
+    if (isColor(colorMode_)) {
+        toRgb(*this, samples);
+    } else {
+        samples.createRef(*this);
+    }
+    writeRawSamples(stream, samples);
+}
+
+void Image::saveAscii(std::ostream& stream) const {
+    writeHeader(stream, *this, isColor(colorMode_) ? PLAIN_COLOR : PLAIN_GREY);
+    if (isColor(colorMode_)) {
+        Image rgb;
+        toRgb(*this, rgb);
+        return rgb.saveAsciiBase<uchar>(stream);
+    }
+    switch (colorMode_) {
+        case COLOR_MODE_MONO:
+        case COLOR_MODE_RMCT:
+            return saveAsciiBase<uchar>(stream);
+        case COLOR_MODE_DEPTH:
+            return saveAsciiBase<ushort>(stream);
+        case COLOR_MODE_INTEGRAL:
+            return saveAsciiBase<uint>(stream);
+        case COLOR_MODE_FLOAT:
+            return saveAsciiBase<float>(stream);
+        default:
+            ZR_ASSERT(0, "wrong color mode: " << colorMode_);
+    }
+}
+
+void Image::loadPgm(const std::string& path) {
+    std::ifstream file;
+    file.imbue(std::locale::classic());
+    file.open(path, std::ios::binary);
+    ZR_ASSERT(file, "cannot open " << path);
+    char p = 0;
+    file >> p;
+    ZR_ASSERT(p == 'P', "first character is not P in " << path);
+
+    const Header header = readHeader(file);
+    ZR_ASSERT(file && header.hasValidSize(), "error while reading file " << path);
+    ZR_ASSERT(header.isGrey() || header.isColor(), "error while reading file " << path);
+    if (header.colorMode() == COLOR_MODE_UNDEFINED) {
+        ZR_ASSERT(0, "P" << header.type << " has unsuported pixel depth " << header.maximum);
+    }
+    // A few bytes of header must not make us allocate gigabytes.
+    const int64_t leastBytes = header.isPlain() ? header.pixelCount() : header.imageBytes();
+    ZR_ASSERT(canSupply(file, leastBytes), "error while reading file " << path);
+
+    create(header.size, header.colorMode());
+    readSamples(file, header, *this);
+    ZR_ASSERT(file, "error while reading file " << path);
+}
+
+}  // namespace ZR

@@ -23,6 +23,13 @@ ZR::Image makeImage(const ZR::Size& size, ZR::ColorMode mode, const std::vector<
     return image;
 }
 
+/// The same for an image of one row.
+template <typename T = ZR::uchar>
+ZR::Image makeRow(ZR::ColorMode mode, const std::vector<T>& values) {
+    const int width = static_cast<int>(values.size() * sizeof(T)) / ZR::depth(mode);
+    return makeImage(ZR::Size(width, 1), mode, values);
+}
+
 /// The image's elements, row by row.
 template <typename T = ZR::uchar>
 std::vector<T> elementsOf(const ZR::Image& image) {

@@ -1,0 +1,136 @@
+#include <filesystem>
+#include <sstream>
+
+#include "TestFiles.h"
+#include "TestImages.h"
+#include "TestLog.h"
+#include "ZR_FileUtils.h"
+#include "ZR_Image.h"
+
+namespace ZR {
+namespace {
+
+using namespace Testing;
+using namespace std::string_literals;
+
+class ImageFile : public testing::Test {
+protected:
+    std::string saved(const Image& image, const std::string& name) {
+        image.save(directory.path(name));
+        return readFile(directory.path(name));
+    }
+
+    Image loaded(const std::string& content) {
+        Image image;
+        image.loadPgm(directory.write("in", content));
+        return image;
+    }
+
+    TempDirectory directory;
+};
+
+TEST_F(ImageFile, TheModePicksTheTypeAndTheExtensionTheForm) {
+    const struct {
+        Image image;
+        std::string raw;
+        std::string plain;
+    } cases[] = {
+        {makeImage(Size(2, 2), COLOR_MODE_MONO, {1, 2, 3, 255}), "P5 2 2 255\n\1\2\3\xFF",
+         "P2 2 2 255\n1 2 \n3 255 \n"},
+        {makeRow(COLOR_MODE_RMCT, {7}), "P5 1 1 255\n\7", "P2 1 1 255\n7 \n"},
+        {makeRow<ushort>(COLOR_MODE_DEPTH, {258, 65535}), "P5 2 1 65535\n\1\2\xFF\xFF",
+         "P2 2 1 65535\n258 65535 \n"},
+        {makeRow(COLOR_MODE_BGR, {1, 2, 3}), "P6 1 1 255\n\3\2\1", "P3 1 1 255\n3 2 1 \n"},
+        {makeRow<uint>(COLOR_MODE_INTEGRAL, {2500000}), "P5 1 1 255\n\xA0\x25\x26\0"s,
+         "P2 1 1 255\n2.5e+06 \n"},
+        {makeRow<float>(COLOR_MODE_FLOAT, {0.5f}), "P5 1 1 255\n\0\0\0\x3F"s, "P2 1 1 255\n0.5 \n"},
+    };
+    for (const auto& [image, raw, plain] : cases) {
+        EXPECT_EQ(saved(image, "new/dir/a.pgm"), raw);
+        EXPECT_EQ(saved(image, "a.tar.ppm"), raw);
+        EXPECT_EQ(saved(image, "a.ascii"), plain);
+    }
+}
+
+TEST_F(ImageFile, RoundTripsBetweenImagesWithGapsInTheirRows) {
+    for (const ColorMode mode : {COLOR_MODE_MONO, COLOR_MODE_DEPTH, COLOR_MODE_RGB}) {
+        for (const char* name : {"a.pgm", "a.ascii"}) {
+            const GuardedImage original(randomImage(Size(7, 5), mode), 3);
+            GuardedImage copy(uniformImage(Size(7, 5), mode, 0), 1);
+            original.save(directory.path(name));
+            copy.loadPgm(directory.path(name));
+            EXPECT_SAME_BYTES(copy, original);
+        }
+    }
+}
+
+TEST_F(ImageFile, ARefusedSaveLeavesTheExistingFile) {
+    const std::string path = directory.write("a.pgm", "precious");
+    EXPECT_ASSERTION(Image(Size(1, 1), COLOR_MODE_MONO16).save(path),
+                     "cannot case file format COLOR_MODE_MONO16");
+    EXPECT_ASSERTION(Image(Size(1, 1), COLOR_MODE_RGBA).save(path),
+                     "color mode not handled: COLOR_MODE_RGBA");
+    EXPECT_ASSERTION(Image(Size(0, 3), COLOR_MODE_MONO).save(path), "empty rect: ");
+    EXPECT_EQ(readFile(path), "precious");
+    EXPECT_EQ(saved(Image(Size(0, 3), COLOR_MODE_MONO), "a.ascii"), "P2 0 3 255\n\n\n\n");
+}
+
+TEST_F(ImageFile, ReportsWhatCannotBeWritten) {
+    const Image image = makeRow(COLOR_MODE_MONO, {1});
+    EXPECT_ASSERTION(image.save(directory.path("new/a.PGM")), "Cannot save extension .PGM. ");
+    EXPECT_FALSE(isDirectory(directory.path("new")));
+    EXPECT_ASSERTION(image.save(directory.write("file", "") + "/a.pgm"), "cannot open file ");
+
+    std::filesystem::create_symlink(FULL_DISK, directory.path("full.pgm"));
+    EXPECT_ASSERTION(image.save(directory.path("full.pgm")), "full.pgm\nError: No space left");
+
+    std::ostringstream stream;
+    EXPECT_ASSERTION(Image().saveAscii(stream), "wrong color mode: COLOR_MODE_UNDEFINED");
+}
+
+TEST_F(ImageFile, ReadsTheVariantsOfAHeader) {
+    EXPECT_EQ(loaded("P5\n# made by hand\n2 1\n255\n \n"), makeRow(COLOR_MODE_MONO, {' ', '\n'}));
+    EXPECT_EQ(loaded(" P 5 1 1 255\r\nA"), makeRow(COLOR_MODE_MONO, {'\n'}));
+    EXPECT_EQ(loaded("P2 2 1 255 257 -1"), makeRow(COLOR_MODE_MONO, {1, 255}));
+    EXPECT_EQ(loaded("P3 1 1 15 1 2 15"), makeRow(COLOR_MODE_RGB, {1, 2, 15}));
+    EXPECT_EQ(loaded("P6 99999 0 255\n").size(), Size(99999, 0));
+}
+
+TEST_F(ImageFile, RejectsDamagedFiles) {
+    const std::string unreadable = "error while reading file " + directory.path("in");
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "first character is not P in "},
+        {"GIF89a", "first character is not P in "},
+        {"P", unreadable},
+        {"P4 1 1 255\nA", unreadable},
+        {"P5 #one\n#two\n1 1 255\nA", unreadable},
+        {"P5 -1 1 255\nA", unreadable},
+        {"P5 100000 0 255\n", unreadable},
+        {"P5 65536 65536 255\nA", unreadable},
+        {"P5 2 2 255\nABC", unreadable},
+        {"P5 2 1 65535\nABC", unreadable},
+        {"P3 1 1 255\n1 2", unreadable},
+        {"P2 2 1 255\n1 x", unreadable},
+        {"P2 0 1 255\n", "empty rect: "},
+        {"P5 1 1 4095\nAB", "P5 has unsuported pixel depth 4095"},
+        {"P2 1 1 15\n1", "P2 has unsuported pixel depth 15"},
+        {"P6 1 1 65535\nAABBCC", "P6 has unsuported pixel depth 65535"},
+        {"P3 1 1 256\n1 2 3", "P3 has unsuported pixel depth 256"},
+    };
+    for (const auto& damaged : cases) {
+        EXPECT_ASSERTION(loaded(damaged.first), damaged.second) << damaged.first;
+    }
+    EXPECT_ASSERTION(Image().loadPgm(directory.path("missing")), "cannot open ");
+    EXPECT_ASSERTION(Image().loadPgm(directory.path()), directory.path());
+}
+
+TEST_F(ImageFile, AllocatesNothingForPixelsThatTheFileCannotHold) {
+    Image image = makeRow(COLOR_MODE_MONO, {7});
+    for (const char* content : {"P5 46000 46000 255\nA", "P2 46000 46000 255\n1"}) {
+        EXPECT_ASSERTION(image.loadPgm(directory.write("in", content)), "error while reading file");
+        ASSERT_EQ(image.size(), Size(1, 1));
+    }
+}
+
+}  // namespace
+}  // namespace ZR

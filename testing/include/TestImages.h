@@ -42,6 +42,34 @@ std::vector<T> elementsOf(const ZR::Image& image) {
     return values;
 }
 
+/// An image whose pixel (x, y) is the one element `pixelAt(x, y)`: the shape of a naive reference.
+template <typename T = ZR::uchar, typename PixelAt>
+ZR::Image imageOf(const ZR::Size& size, ZR::ColorMode mode, PixelAt pixelAt) {
+    std::vector<T> values;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            values.push_back(static_cast<T>(pixelAt(x, y)));
+        }
+    }
+    return makeImage<T>(size, mode, values);
+}
+
+template <typename T = ZR::uchar>
+T pixelOf(const ZR::Image& image, int x, int y) {
+    return ZR::loadPixel<T>(image.data(x, y));
+}
+
+/// The sum of one byte of the pixels in `rect`.
+int naiveSum(const ZR::Image& image, const ZR::Rect& rect, int channel = 0);
+
+/// The Sobel derivatives at an inner pixel of a one-byte image.
+ZR::Point naiveSobel(const ZR::Image& image, int x, int y);
+
+using Bytes = std::vector<ZR::uchar>;
+
+/// A MONO image `width` pixels wide.
+ZR::Image monoImage(int width, const Bytes& values);
+
 /// An image with every byte set to `value`.
 ZR::Image uniformImage(const ZR::Size& size, ZR::ColorMode mode, ZR::uchar value);
 
@@ -50,6 +78,9 @@ ZR::Image randomImage(const ZR::Size& size, ZR::ColorMode mode, unsigned seed = 
 
 /// Same size, mode and bytes; a failure names the first pixel that differs.
 testing::AssertionResult sameBytes(const ZR::Image& actual, const ZR::Image& expected);
+
+testing::AssertionResult isNear(const ZR::PointF& actual, const ZR::PointF& expected,
+                                float tolerance = 1e-4f);
 
 /// Memory that borders on an inaccessible page, so that an overrun crashes in every build, the one
 /// under qemu included.
@@ -79,6 +110,8 @@ class GuardedImage : public ZR::Image {
 public:
     explicit GuardedImage(const ZR::Image& content, int padding = 0,
                           GuardedBuffer::Edge edge = GuardedBuffer::GUARD_END);
+    /// A target of that size and mode, filled with garbage and with gaps between its rows.
+    GuardedImage(const ZR::Size& size, ZR::ColorMode mode);
     ~GuardedImage();
 
 private:

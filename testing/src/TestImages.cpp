@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <random>
 
@@ -11,12 +12,38 @@ namespace Testing {
 namespace {
 
 constexpr ZR::uchar PADDING_BYTE = 0xA5;
+constexpr ZR::uchar GARBAGE_BYTE = 0x77;
+constexpr int ROW_GAP = 4;
 
 size_t paddedBytes(const ZR::Image& image, int padding) {
     return image.height() == 0 ? 0 : (image.rowBytes() + padding) * image.height() - padding;
 }
 
 }  // namespace
+
+int naiveSum(const ZR::Image& image, const ZR::Rect& rect, int channel) {
+    int sum = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            sum += image.data(x, y)[channel];
+        }
+    }
+    return sum;
+}
+
+ZR::Point naiveSobel(const ZR::Image& image, int x, int y) {
+    ZR::Point gradient;
+    for (int i = -1; i <= 1; ++i) {
+        const int weight = i == 0 ? 2 : 1;
+        gradient.x += weight * (pixelOf(image, x + 1, y + i) - pixelOf(image, x - 1, y + i));
+        gradient.y += weight * (pixelOf(image, x + i, y + 1) - pixelOf(image, x + i, y - 1));
+    }
+    return gradient;
+}
+
+ZR::Image monoImage(int width, const Bytes& values) {
+    return makeImage({width, static_cast<int>(values.size()) / width}, ZR::COLOR_MODE_MONO, values);
+}
 
 ZR::Image uniformImage(const ZR::Size& size, ZR::ColorMode mode, ZR::uchar value) {
     ZR::Image image(size, mode);
@@ -56,6 +83,14 @@ testing::AssertionResult sameBytes(const ZR::Image& actual, const ZR::Image& exp
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult isNear(const ZR::PointF& actual, const ZR::PointF& expected,
+                                float tolerance) {
+    if (std::hypot(actual.x - expected.x, actual.y - expected.y) <= tolerance) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << actual << " is not " << expected;
+}
+
 GuardedBuffer::GuardedBuffer(size_t bytes, Edge edge) {
     const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const size_t usableBytes = (bytes / page + 1) * page;
@@ -83,6 +118,9 @@ GuardedImage::GuardedImage(const ZR::Image& content, int padding, GuardedBuffer:
     createRef(buffer_.data(), content.size(), content.colorMode(), stripLength);
     create(content);
 }
+
+GuardedImage::GuardedImage(const ZR::Size& size, ZR::ColorMode mode)
+    : GuardedImage(uniformImage(size, mode, GARBAGE_BYTE), ROW_GAP) {}
 
 GuardedImage::~GuardedImage() {
     for (int y = 0; y + 1 < layout_.height(); ++y) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ZR_Math.h"
 #include "ZR_Stream.h"
 
 namespace ZR {
@@ -21,6 +22,7 @@ struct BasePoint {
         return BasePoint(x - other.x, y - other.y);
     }
     constexpr BasePoint operator*(T factor) const { return BasePoint(x * factor, y * factor); }
+    constexpr BasePoint operator/(T divisor) const { return BasePoint(x / divisor, y / divisor); }
 
     /// Exact, for float points too.
     constexpr bool operator==(const BasePoint& other) const { return x == other.x && y == other.y; }
@@ -45,6 +47,14 @@ struct BasePoint3d {
 using Point = BasePoint<int>;
 using PointF = BasePoint<float>;
 using Point3dF = BasePoint3d<float>;
+
+constexpr Point truncated(const PointF& point) {
+    return {saturateCast<int>(point.x), saturateCast<int>(point.y)};
+}
+
+constexpr PointF toFloat(const Point& point) {
+    return {static_cast<float>(point.x), static_cast<float>(point.y)};
+}
 
 /// Writes `PointF(0.5, 2)`.
 template <typename T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZR_Assert.h"
+#include "ZR_BasePoint.h"
 #include "ZR_BaseSize.h"
 
 namespace ZR {
@@ -33,6 +34,10 @@ struct BaseRect {
     /// Compares the edges only, so an inverted `r` between them counts as contained.
     constexpr bool contains(const BaseRect& r) const {
         return left <= r.left && top <= r.top && r.right <= right && r.bottom <= bottom;
+    }
+
+    constexpr bool containsPixel(const BasePoint<T>& point) const {
+        return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
     }
 
     /// This rectangle with every edge moved outward; negative amounts shrink it.
@@ -88,6 +93,20 @@ private:
 };
 
 using Rect = BaseRect<int>;
+
+constexpr Rect truncated(const BaseRect<float>& rect) {
+    return {saturateCast<int>(rect.left), saturateCast<int>(rect.top),
+            saturateCast<int>(rect.right), saturateCast<int>(rect.bottom)};
+}
+
+constexpr BaseRect<float> toFloat(const Rect& rect) {
+    return {static_cast<float>(rect.left), static_cast<float>(rect.top),
+            static_cast<float>(rect.right), static_cast<float>(rect.bottom)};
+}
+
+constexpr PointF centerOf(const BaseRect<float>& rect) {
+    return {(rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f};
+}
 
 /// Writes the four edges: `Rect(0, 0, 320, 240)`.
 template <typename T>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "ZR_Image.h"
 
 namespace ZR {
@@ -15,5 +17,34 @@ void copyImage(const Image& source, Image& target, const Rect& rect = Rect());
 /// Cuts out `rect`, repeating the edge pixels where it reaches beyond `source`. Asserts that it
 /// overlaps the source.
 void copyImageBorder(const Image& source, Image& target, const Rect& rect);
+
+// These four move whole pixels of any mode. The two flips may work in place.
+
+void transpose(const Image& source, Image& destination);
+void flipTopBottom(const Image& source, Image& destination);
+void flipLeftRight(const Image& source, Image& destination);
+/// Turns counter-clockwise on screen by `quarterTurns` times 90 degrees.
+void rotatePi4(const Image& source, Image& destination, int quarterTurns);
+
+/// A pixel of three bytes.
+struct __RGB {
+    uchar bytes[3];
+};
+static_assert(sizeof(__RGB) == 3);
+
+/// Transposes `w` columns by `h` rows without gaps. For `unsigned char` and `__RGB`.
+template <typename T>
+void transposeMatrixNxM(T* src, T* dst, int w, int h);
+/// With strides in bytes.
+template <typename T>
+void transposeMatrixNxM(T* src, T* dst, int w, int h, int srcStride, int dstStride);
+
+/// Makes one MONO image of each byte of a pixel; asserts that there are several.
+void splitChannels(const Image& source, std::vector<Image>& channels);
+
+/// Interleaves the pixels of two or more images of one size. Without a mode, two bytes make DEPTH,
+/// three BGR and four RGBA.
+void mergeChannels(const std::vector<Image>& images, Image& target,
+                   ColorMode targetColorMode = COLOR_MODE_UNDEFINED);
 
 }  // namespace ZR

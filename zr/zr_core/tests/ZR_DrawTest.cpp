@@ -10,7 +10,6 @@ namespace ZR {
 namespace {
 
 using namespace Testing;
-using Bytes = std::vector<uchar>;
 
 /// Half-transparent white, so that a pixel shows how often it was drawn.
 constexpr Color PEN(255, 255, 255, 128);

@@ -8,7 +8,6 @@ namespace ZR {
 namespace {
 
 using namespace Testing;
-using Bytes = std::vector<uchar>;
 
 Image numbered() {
     return makeImage(Size(3, 3), COLOR_MODE_MONO, {1, 2, 3, 4, 5, 6, 7, 8, 9});

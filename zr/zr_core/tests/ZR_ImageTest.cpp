@@ -11,7 +11,6 @@ namespace ZR {
 namespace {
 
 using namespace Testing;
-using Bytes = std::vector<uchar>;
 
 Image numbered() {
     return makeImage(Size(3, 2), COLOR_MODE_MONO, {1, 2, 3, 4, 5, 6});

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "ZR_BasePoint.h"
+#include "ZR_BaseRect.h"
+#include "ZR_Matrix.h"
+
+// Plane geometry in single precision. Angles are radians and turn +x toward +y, which is clockwise
+// on screen; areas are positive in that sense. A line is a point and a direction of any length.
+
+namespace ZR {
+
+float getLength(const PointF& vector);
+/// The vector turned by a quarter.
+PointF getOrthogonal(const PointF& vector);
+/// In -pi to pi; 0 when either vector is zero.
+float getAngle(const PointF& from, const PointF& to);
+
+/// About the origin. The overload for the integer `Point` turns the opposite way.
+PointF rotate(const PointF& point, float angle);
+/// The box around `rect` turned about its centre.
+Rect rotateRect(const Rect& rect, float angle);
+
+PointF projectPointOnLine(const PointF& point, const PointF& linePoint, const PointF& direction);
+/// Positive on the side that `getOrthogonal(direction)` points to.
+float getSignedDistanceToLine(const PointF& point, const PointF& linePoint,
+                              const PointF& direction);
+
+// These two return false, writing nothing, for parallel lines and collinear points.
+bool intersectLines(const PointF& point1, const PointF& direction1, const PointF& point2,
+                    const PointF& direction2, PointF& intersection);
+bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,
+                              float& radius);
+
+/// Where `point` projects: 0 at `start`, 1 at `end`. 0 for a segment without length.
+float getPositionPointOnSegment(const PointF& point, const PointF& start, const PointF& end);
+PointF getNearestPointOnSegment(const PointF& point, const PointF& start, const PointF& end);
+
+float getTriangleArea(const PointF* points);
+float getQuadArea(const PointF* points);
+/// Does not close the line: repeat the first point at the end.
+float getPolylineArea(const std::vector<PointF>& points);
+
+/// For a convex shape of either orientation.
+bool isPointInsideShape(const PointF& point, const std::vector<PointF>& shape, float tolerance);
+/// Ignores vertices closer than `tolerance` to the line through their neighbours.
+bool isShapeConvex(const std::vector<PointF>& shape, float tolerance);
+
+// Transforms. A homography is 3 x 3; an affine matrix has three columns and two or three rows.
+
+PointF applyHomography(const PointF& point, const Matrix& matrix);
+PointF applyAffineTransformation(const PointF& point, const Matrix& matrix);
+/// Without the translation.
+PointF applyAffineTransformationToVec(const PointF& vector, const Matrix& matrix);
+/// The same homography for coordinates multiplied by `scale`.
+Matrix scaleTransformArgument(float scale, const Matrix& _transform);
+
+Matrix pseudoInverse2x2(const Matrix& matrix);
+/// An approximation: a damped start and three refinements.
+Matrix pseudoInverseIterative(const Matrix& matrix);
+
+/// Writes `n` weights that sum to 1 and combine the corners into `point`. Beyond three corners they
+/// are the least ones, leaving the last corner's out of account.
+void getBaryCoordsN(int n, const PointF& point, const PointF* corners, float* weights);
+void getBaryCoordsTriangle(const PointF& point, const PointF* corners, float* weights);
+void getBaryCoordsQuad(const PointF& point, const PointF* corners, float* weights);
+
+}  // namespace ZR

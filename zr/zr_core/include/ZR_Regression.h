@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ZR_Image.h"
+#include "ZR_Matrix.h"
+
+// Least squares over `n` samples and `m` regressors, without an implied intercept. Regressor j of
+// sample k is `regressors[j * n + k]`.
+
+namespace ZR {
+
+/// The explained over the total sum of squares, which can exceed 1; 0 for a flat response.
+float computeR2(const float* regressors, const float* response, const float* parameters, int n,
+                int m);
+
+/// Writes the `m` parameters and returns their `computeR2`. Asserts on a singular system.
+float regression(const float* regressors, const float* response, float* parameters, int n, int m);
+
+/// The same with `m` rows of regressors and two columns. A singular system gives zeros and 0.
+float linearRegressionMat(const Matrix& regressors, const Matrix& responce, Matrix& parameters);
+
+/// Plots the response in red and the fit in green on a colour image, `hStep` columns a sample and
+/// `vScale` rows a unit, with the first parameter on the middle row.
+void drawRegression(Image& image, const float* regressors, const float* response, float* parameters,
+                    int n, int m, float hStep, float vScale);
+
+}  // namespace ZR

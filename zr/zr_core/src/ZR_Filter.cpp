@@ -1,0 +1,112 @@
+#include "ZR_Filter.h"
+
+#include "ZR_ArithmeticOperations.h"
+#include "ZR_Assert.h"
+#include "ZR_FloatFilter.h"
+
+/// `name` is what the message calls the image.
+#define CHECK_PACKED(image, name)                                                    \
+    ZR_ASSERT_AS(image.rowBytes() == image.stripLength(),                            \
+                 #image ".width() * " #image ".depth() == " #image ".stripLength()", \
+                 name ".width()[" << image.width() << "] != " name ".stripLength()[" \
+                                  << image.stripLength() << "]")
+
+namespace ZR {
+namespace {
+
+/// The plane kernels take their weights without const, but only read them.
+float* weightsOf(const Image& filter) {
+    return const_cast<float*>(filter.row<float>(0));
+}
+
+int floatStride(const Image& image) {
+    ZR_ASSERT_EQ(image.stripLength() % sizeof(float), 0);
+    return static_cast<int>(image.stripLength() / sizeof(float));
+}
+
+bool isFast(const Image& filter, int step) {
+    return filter.size() == Size(3, 3) && step == 1;
+}
+
+Size outputSize(const Image& source, const Image& filter, int step) {
+    ZR_ASSERT_GE(step, 1);
+    ZR_ASSERT(!filter.size().isEmpty(), "incorrect filter size: " << filter.size());
+    ZR_ASSERT_CONTAINS(source.rect(), filter.rect());
+    return {(source.width() - filter.width()) / step + 1,
+            (source.height() - filter.height()) / step + 1};
+}
+
+void checkAccumulator(const Image& dst, const Size& size) {
+    ZR_CHECK_COLOR_MODE(dst, COLOR_MODE_FLOAT);
+    ZR_ASSERT_CONTAINS(dst.rect(), Rect(size));
+}
+
+}  // namespace
+
+void applyFilter(const Image& source, Image& target, const Image& filter) {
+    ZR_CHECK_COLOR_MODE(source, COLOR_MODE_FLOAT);
+    ZR_CHECK_COLOR_MODE(filter, COLOR_MODE_FLOAT);
+    ZR_ASSERT(filter.width() % 2 == 1 && filter.height() % 2 == 1,
+              "incorrect filter size: " << filter.size());
+    ZR_CHECK_DISTINCT(source, target);
+    ZR_CHECK_DISTINCT(filter, target);
+    target.create(outputSize(source, filter, 1), COLOR_MODE_FLOAT);
+    CHECK_PACKED(source, "source");
+    CHECK_PACKED(filter, "filter");
+
+    auto correlate = applyFilter_3x3_step4;
+    if (!isFast(filter, 1)) {
+        correlate = applyFilter<float>;
+    }
+    correlate(source.row<float>(0), target.row<float>(0), source.width(), source.height(),
+              weightsOf(filter), filter.width(), filter.height(), 0, source.width(),
+              floatStride(target));
+}
+
+void applyFilterAdd(const Image& srcImg, Image& dst, const Image& filter, Image& tmpImg, float coef,
+                    int step) {
+    ZR_CHECK_COLOR_MODE(srcImg, COLOR_MODE_FLOAT);
+    ZR_CHECK_COLOR_MODE(filter, COLOR_MODE_FLOAT);
+    ZR_CHECK_COLOR_MODE(tmpImg, COLOR_MODE_FLOAT);
+    CHECK_PACKED(srcImg, "srcImg");
+    CHECK_PACKED(filter, "filter");
+    const Size size = outputSize(srcImg, filter, step);
+
+    if (isFast(filter, step)) {
+        checkAccumulator(dst, size);
+        applyFilterAddResToDst_Flt3x3_step4_StLen1_x3264(
+            srcImg.row<float>(0), dst.row<float>(0), srcImg.width(), srcImg.height(),
+            weightsOf(filter), 3, 3, coef, srcImg.width(), floatStride(dst));
+        return;
+    }
+    ZR_CHECK_SIZE(tmpImg, size);
+    CHECK_PACKED(tmpImg, "tmpImg");
+    applyFilter(srcImg.row<float>(0), tmpImg.row<float>(0), srcImg.width(), srcImg.height(),
+                weightsOf(filter), filter.width(), filter.height(), coef, step);
+    addImagesF(dst, tmpImg, dst);
+}
+
+void applyFilterAdd(const Image& srcImg, Image& dst0, Image& dst1, const Image& filter0,
+                    const Image& filter1, Image& tmpImg0, Image& tmpImg1, float coef0, float coef1,
+                    int step) {
+    ZR_CHECK_COLOR_MODE(srcImg, COLOR_MODE_FLOAT);
+    ZR_CHECK_COLOR_MODE(filter0, COLOR_MODE_FLOAT);
+    ZR_CHECK_COLOR_MODE(tmpImg0, COLOR_MODE_FLOAT);
+    CHECK_PACKED(srcImg, "srcImg");
+    CHECK_PACKED(filter0, "filter");
+    if (!isFast(filter0, step) || !isFast(filter1, step)) {
+        applyFilterAdd(srcImg, dst0, filter0, tmpImg0, coef0, step);
+        applyFilterAdd(srcImg, dst1, filter1, tmpImg1, coef1, step);
+        return;
+    }
+    ZR_CHECK_COLOR_MODE(filter1, COLOR_MODE_FLOAT);
+    CHECK_PACKED(filter1, "filter");
+    const Size size = outputSize(srcImg, filter0, step);
+    checkAccumulator(dst0, size);
+    checkAccumulator(dst1, size);
+    applyFilterAdd(srcImg.row<float>(0), dst0.row<float>(0), dst1.row<float>(0), srcImg.width(),
+                   srcImg.height(), weightsOf(filter0), weightsOf(filter1), 3, 3, coef0, coef1,
+                   srcImg.width(), floatStride(dst0), floatStride(dst1), step);
+}
+
+}  // namespace ZR

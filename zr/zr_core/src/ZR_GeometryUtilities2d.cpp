@@ -1,0 +1,244 @@
+#include "ZR_GeometryUtilities2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ZR_Math.h"
+
+namespace ZR {
+namespace {
+
+constexpr float EPSILON = std::numeric_limits<float>::epsilon();
+
+float dot(const PointF& a, const PointF& b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+float cross(const PointF& a, const PointF& b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+/// Zero for a vector too short to have a direction.
+PointF normalized(const PointF& vector) {
+    const float length = getLength(vector);
+    return length > EPSILON ? vector / length : PointF();
+}
+
+PointF linearPart(const Matrix& matrix, const PointF& vector) {
+    return {matrix[0] * vector.x + matrix[1] * vector.y,
+            matrix[3] * vector.x + matrix[4] * vector.y};
+}
+
+PointF affinePart(const Matrix& matrix, const PointF& point) {
+    return linearPart(matrix, point) + PointF(matrix[2], matrix[5]);
+}
+
+constexpr const char* NOT_AFFINE = "applyAffineTransformation(): matrix size is not 3x2 or 3x3.";
+
+}  // namespace
+
+float getLength(const PointF& vector) {
+    return std::sqrt(dot(vector, vector));
+}
+
+PointF getOrthogonal(const PointF& vector) {
+    return {-vector.y, vector.x};
+}
+
+float getAngle(const PointF& from, const PointF& to) {
+    const PointF a = normalized(from);
+    const PointF b = normalized(to);
+    if (a == PointF() || b == PointF()) {
+        return 0;
+    }
+    return static_cast<float>(std::atan2(double{cross(a, b)}, double{dot(a, b)}));
+}
+
+PointF rotate(const PointF& point, float angle) {
+    const auto cosine = static_cast<float>(std::cos(double{angle}));
+    const auto sine = static_cast<float>(std::sin(double{angle}));
+    return {point.x * cosine - point.y * sine, point.x * sine + point.y * cosine};
+}
+
+Rect rotateRect(const Rect& rect, float angle) {
+    const int64_t centerX = (int64_t{rect.left} + rect.right) / 2;
+    const int64_t centerY = (int64_t{rect.top} + rect.bottom) / 2;
+    Rect box(maxValue<int>(), maxValue<int>(), minValue<int>(), minValue<int>());
+    for (const int x : {rect.left, rect.right}) {
+        for (const int y : {rect.top, rect.bottom}) {
+            const PointF offset = rotate(PointF(x - centerX, y - centerY), angle);
+            const Point corner = truncated(PointF(centerX, centerY) + offset);
+            box = Rect(std::min(box.left, corner.x), std::min(box.top, corner.y),
+                       std::max(box.right, corner.x), std::max(box.bottom, corner.y));
+        }
+    }
+    return box;
+}
+
+PointF projectPointOnLine(const PointF& point, const PointF& linePoint, const PointF& direction) {
+    const PointF unit = normalized(direction);
+    return linePoint + unit * dot(point - linePoint, unit);
+}
+
+float getSignedDistanceToLine(const PointF& point, const PointF& linePoint,
+                              const PointF& direction) {
+    return cross(normalized(direction), point - linePoint);
+}
+
+bool intersectLines(const PointF& point1, const PointF& direction1, const PointF& point2,
+                    const PointF& direction2, PointF& intersection) {
+    constexpr double MIN_CROSS = 1e-5;
+    const float denominator = cross(direction2, direction1);
+    const bool crosses = std::abs(denominator) > MIN_CROSS;
+    if (crosses) {
+        intersection = point1 + direction1 * (cross(direction2, point2 - point1) / denominator);
+    }
+    return crosses;
+}
+
+bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,
+                              float& radius) {
+    if (!intersectLines((a + b) * 0.5f, getOrthogonal(b - a), (b + c) * 0.5f, getOrthogonal(c - b),
+                        center)) {
+        return false;
+    }
+    radius = getLength(a - center);
+    return true;
+}
+
+float getPositionPointOnSegment(const PointF& point, const PointF& start, const PointF& end) {
+    const float length = getLength(end - start);
+    return length == 0 ? 0 : dot(point - start, (end - start) / length) / length;
+}
+
+PointF getNearestPointOnSegment(const PointF& point, const PointF& start, const PointF& end) {
+    const float t = std::clamp(getPositionPointOnSegment(point, start, end), 0.f, 1.f);
+    return end * t + start * (1 - t);
+}
+
+float getTriangleArea(const PointF* points) {
+    return 0.5f * cross(points[1] - points[0], points[2] - points[0]);
+}
+
+float getQuadArea(const PointF* points) {
+    const PointF diagonal = points[2] - points[0];
+    return 0.5f * (cross(points[1] - points[0], diagonal) + cross(diagonal, points[3] - points[0]));
+}
+
+float getPolylineArea(const std::vector<PointF>& points) {
+    float sum = 0;
+    for (size_t k = 1; k < points.size(); ++k) {
+        sum += cross(points[k - 1], points[k]);
+    }
+    return points.size() < 3 ? 0 : 0.5f * sum;
+}
+
+bool isPointInsideShape(const PointF& point, const std::vector<PointF>& shape, float tolerance) {
+    float lowest = maxValue<float>();
+    float highest = minValue<float>();
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const PointF edge = shape[(i + 1) % shape.size()] - shape[i];
+        const float distance = getSignedDistanceToLine(point, shape[i], edge);
+        lowest = std::min(lowest, distance);
+        highest = std::max(highest, distance);
+    }
+    return (lowest >= 0) == (highest >= 0) || std::abs(lowest) < tolerance ||
+           std::abs(highest) < tolerance;
+}
+
+bool isShapeConvex(const std::vector<PointF>& shape, float tolerance) {
+    const size_t n = shape.size();
+    bool bulgesLeft = false;
+    bool bulgesRight = false;
+    for (size_t i = 0; i < n; ++i) {
+        const PointF& before = shape[(i + n - 1) % n];
+        const float distance =
+            getSignedDistanceToLine(shape[i], before, shape[(i + 1) % n] - before);
+        if (!(std::abs(distance) < tolerance)) {
+            (distance >= 0 ? bulgesLeft : bulgesRight) = true;
+        }
+    }
+    return n < 4 || !bulgesLeft || !bulgesRight;
+}
+
+PointF applyHomography(const PointF& point, const Matrix& matrix) {
+    ZR_ASSERT(matrix.size() == Size(3, 3), "applyHomography(): matrix size is not 3x3.");
+    return affinePart(matrix, point) *
+           (1 / (matrix[6] * point.x + matrix[7] * point.y + matrix[8]));
+}
+
+PointF applyAffineTransformation(const PointF& point, const Matrix& matrix) {
+    ZR_ASSERT(matrix.size() == Size(3, 2) || matrix.size() == Size(3, 3), NOT_AFFINE);
+    return affinePart(matrix, point);
+}
+
+PointF applyAffineTransformationToVec(const PointF& vector, const Matrix& matrix) {
+    ZR_ASSERT(matrix.size() == Size(3, 2) || matrix.size() == Size(3, 3), NOT_AFFINE);
+    return linearPart(matrix, vector);
+}
+
+Matrix scaleTransformArgument(float scale, const Matrix& _transform) {
+    ZR_ASSERT(!_transform.isEmpty(), "Matrix should not be empty");
+    ZR_ASSERT_EQ(_transform.size(), Size(3, 3));
+    Matrix scaled = _transform;
+    scaled[2] *= scale;
+    scaled[5] *= scale;
+    scaled[6] /= scale;
+    scaled[7] /= scale;
+    return scaled;
+}
+
+Matrix pseudoInverse2x2(const Matrix& matrix) {
+    ZR_ASSERT_EQ(matrix.size(), Size(2, 2));
+    // Greville's recursion over the columns a and b.
+    const PointF a(matrix[0], matrix[2]);
+    const PointF b(matrix[1], matrix[3]);
+    const PointF aInverse = dot(a, a) < EPSILON ? PointF() : a / dot(a, a);
+    const float d = dot(aInverse, b);
+    const PointF c = b - a * d;
+    const PointF lower = dot(c, c) < EPSILON ? aInverse * d / (1 + d * d) : c / dot(c, c);
+    const PointF upper = aInverse - lower * d;
+    const float values[] = {upper.x, upper.y, lower.x, lower.y};
+    return {Size(2, 2), values};
+}
+
+Matrix pseudoInverseIterative(const Matrix& matrix) {
+    constexpr float DAMPING = 0.01f;
+    constexpr int REFINEMENTS = 3;
+    const Matrix transposed = matrix.transpose();
+    const Matrix damping = DAMPING * Matrix().makeIdentity(matrix.size().width);
+    Matrix inverse = (transposed * matrix + damping).invert() * transposed;
+    for (int i = 0; i < REFINEMENTS; ++i) {
+        inverse = 2 * inverse - inverse * matrix * inverse;
+    }
+    return inverse;
+}
+
+void getBaryCoordsN(int n, const PointF& point, const PointF* corners, float* weights) {
+    ZR_ASSERT_GE(n, 1);
+    const PointF& last = corners[n - 1];
+    Matrix edges(Size(n - 1, 2));
+    for (int i = 0; i < n - 1; ++i) {
+        edges.row(0)[i] = corners[i].x - last.x;
+        edges.row(1)[i] = corners[i].y - last.y;
+    }
+    const Matrix inverse = pseudoInverse2x2(edges * edges.transpose());
+    const Matrix solution = (inverse * edges).transpose() * Matrix(point - last);
+    float sum = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        weights[i] = solution[i];
+        sum += solution[i];
+    }
+    weights[n - 1] = 1 - sum;
+}
+
+void getBaryCoordsTriangle(const PointF& point, const PointF* corners, float* weights) {
+    getBaryCoordsN(3, point, corners, weights);
+}
+
+void getBaryCoordsQuad(const PointF& point, const PointF* corners, float* weights) {
+    getBaryCoordsN(4, point, corners, weights);
+}
+
+}  // namespace ZR

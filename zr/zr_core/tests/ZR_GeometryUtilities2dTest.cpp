@@ -1,0 +1,83 @@
+#include "ZR_GeometryUtilities2d.h"
+
+#include "TestImages.h"
+#include "TestLog.h"
+#include "ZR_Math.h"
+
+namespace ZR {
+namespace {
+
+using namespace Testing;
+
+const std::vector<PointF> SQUARE = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+
+TEST(Geometry, ProjectsIntersectsAndTurns) {
+    const std::pair<PointF, PointF> cases[] = {
+        {rotate(PointF(1, 0), PI / 2), {0, 1}},
+        {projectPointOnLine({0, 2}, {5, 5}, {3, 3}), {1, 1}},
+        {projectPointOnLine({0, 2}, {5, 5}, {0, 0}), {5, 5}},
+        {getNearestPointOnSegment({1, 7}, {0, 0}, {4, 0}), {1, 0}},
+        {getNearestPointOnSegment({9, 7}, {0, 0}, {4, 0}), {4, 0}},
+        {getNearestPointOnSegment({9, 7}, {2, 2}, {2, 2}), {2, 2}},
+    };
+    for (const auto& [actual, expected] : cases) {
+        EXPECT_TRUE(isNear(actual, expected));
+    }
+    PointF center;
+    float radius = 0;
+    EXPECT_TRUE(makeCircleThrough3Points({0, 0}, {6, 0}, {0, 8}, center, radius));
+    EXPECT_FALSE(makeCircleThrough3Points({0, 0}, {1, 1}, {2, 2}, center, radius));
+    EXPECT_TRUE(isNear(center, {3, 4}));
+    EXPECT_FLOAT_EQ(radius, 5);
+
+    EXPECT_FLOAT_EQ(getAngle({0, 3}, {2, 0}), -PI / 2);
+    EXPECT_EQ(getAngle({0, 0}, {-1, -1}), 0);
+    EXPECT_EQ(getSignedDistanceToLine({9, 3}, {0, 1}, {5, 0}), 2);
+    EXPECT_EQ(rotateRect(Rect(10, 10, 20, 14), 3 * PI / 4), Rect(10, 7, 19, 16));
+}
+
+TEST(Geometry, MeasuresAndTestsShapes) {
+    EXPECT_EQ(getTriangleArea(SQUARE.data()), 2);
+    EXPECT_EQ(getQuadArea(SQUARE.data()), 4);
+    EXPECT_EQ(getPolylineArea(SQUARE), 5);  // Not closed.
+
+    EXPECT_TRUE(isPointInsideShape({2, 2}, {SQUARE.rbegin(), SQUARE.rend()}, 0));
+    EXPECT_FALSE(isPointInsideShape({3.2f, 2}, SQUARE, 0.1f));
+    EXPECT_TRUE(isPointInsideShape({3.2f, 2}, SQUARE, 0.3f));
+    EXPECT_FALSE(isPointInsideShape({0, 0}, {}, 1));
+
+    const std::vector<PointF> dented = {{0, 0}, {2, 0.2f}, {4, 0}, {2, 4}};
+    EXPECT_FALSE(isShapeConvex(dented, 0.1f));
+    EXPECT_TRUE(isShapeConvex(dented, 0.3f));
+}
+
+TEST(Geometry, AppliesAndRescalesTransforms) {
+    const float values[] = {1, 2, 3, 4, 5, 6, 1, 1, 1};
+    const Matrix matrix(Size(3, 3), values);
+    EXPECT_TRUE(isNear(applyHomography({1, 2}, matrix), {2, 5}));
+    EXPECT_TRUE(isNear(applyHomography({3, 6}, scaleTransformArgument(3, matrix)), {6, 15}));
+    EXPECT_TRUE(isNear(applyAffineTransformation({1, 2}, Matrix(Size(3, 2), values)), {8, 20}));
+    EXPECT_TRUE(isNear(applyAffineTransformationToVec({1, 2}, matrix), {5, 14}));
+
+    const Matrix tall(Size(2, 3), values);
+    EXPECT_ASSERTION(applyAffineTransformation({}, tall), "not 3x2 or 3x3.");
+    EXPECT_ASSERTION(scaleTransformArgument(2, tall), "Size(2, 3) != Size(3, 3)");
+    EXPECT_ASSERTION(pseudoInverse2x2(tall), "Size(2, 3) != Size(2, 2)");
+    EXPECT_TRUE(
+        isNear(pseudoInverseIterative(tall) * (tall * Matrix(PointF(3, -1))), {3, -1}, 1e-3f));
+}
+
+TEST(Geometry, BarycentricWeightsAreTheLeastSolution) {
+    float weights[4];
+    getBaryCoordsQuad({2, 2}, SQUARE.data(), weights);
+    EXPECT_TRUE(isNear({weights[0], weights[3]}, {1.f / 6, 1.f / 3}));
+    getBaryCoordsTriangle({3, 1.5f}, SQUARE.data(), weights);
+    EXPECT_TRUE(isNear({weights[1], weights[2]}, {0.75f, 0.25f}));
+
+    const PointF collinear[] = {{2, 2}, {2, 2}, {0, 0}};
+    getBaryCoordsTriangle({1, 1}, collinear, weights);
+    EXPECT_TRUE(isNear({weights[0], weights[2]}, {0.25f, 0.5f}));
+}
+
+}  // namespace
+}  // namespace ZR

@@ -1,0 +1,77 @@
+#include "ZR_ImageStatistics.h"
+
+#include "TestImages.h"
+#include "TestLog.h"
+
+namespace ZR {
+namespace {
+
+using namespace Testing;
+
+TEST(ImageStatistics, FollowsTheRectangleRules) {
+    const GuardedImage image(monoImage(3, {1, 2, 9, 4, 6, 9}), 2);
+    const struct {
+        Rect rect;
+        uint32_t sum;
+        float mean;
+        int maximum;
+    } cases[] = {{{}, 31, 31.f / 6, 9},
+                 {{0, 0, 2, 2}, 13, 3.25f, 6},
+                 {{1, 0, 1, 2}, 31, 0, 9},
+                 {{2, 2, 0, 0}, 0, 0, 0}};
+    for (const auto& [rect, sum, mean, maximum] : cases) {
+        uchar truncated = 99;
+        imageMean(image, &truncated, rect);
+        EXPECT_EQ(imageSum(image, rect), sum);
+        EXPECT_EQ(imageMean(image, rect), mean);
+        EXPECT_EQ(truncated, static_cast<int>(mean));
+        EXPECT_EQ(imageMax(image, rect), maximum);
+    }
+    EXPECT_ASSERTION(imageSum(image, Rect(0, 0, 4, 1)), "is out of");
+}
+
+TEST(ImageStatistics, AveragesChannelsAndValidDepths) {
+    Bytes mean(3);
+    imageMean(makeImage(Size(2, 1), COLOR_MODE_BGR, {10, 20, 30, 11, 21, 33}), mean.data());
+    EXPECT_EQ(mean, (Bytes{10, 20, 31}));
+    EXPECT_ASSERTION(imageMean(Image(Size(1, 1), COLOR_MODE_RGBA), mean.data()),
+                     "COLOR_MODE_RGBA with 4");
+
+    const Image depths = imageOf<uint16_t>(Size(1280, 720), COLOR_MODE_DEPTH,
+                                           [](int x, int) { return x == 0 ? 5000 : 4999; });
+    imageMean(depths, mean.data());
+    EXPECT_EQ(loadPixel<uint16_t>(mean.data()), 4999);
+    EXPECT_FLOAT_EQ(imageMean(depths), 4999);
+    EXPECT_EQ(imageSum(depths), 1280u * 720 * 4999 + 720);
+}
+
+TEST(ImageExtrema, FindTheFirstInReadingOrder) {
+    const Image image = monoImage(3, {0, 0, 7, 7, 0, 0});
+    EXPECT_EQ(findGlobalMaximum(image), Point(2, 0));
+    EXPECT_EQ(findGlobalMaximum(image, Rect(1, 1, 3, 2)), Point(0, 0));
+    EXPECT_EQ(findGlobalMinimum(image, Rect(0, 1, 3, 2)), Point(1, 1));
+    EXPECT_EQ(findGlobalMaximum(makeImage<float>(Size(3, 1), COLOR_MODE_FLOAT, {-3, -1, -2})),
+              Point(1, 0));
+    EXPECT_ASSERTION(findGlobalMinimum(Image(Size(1, 1), COLOR_MODE_RGB)),
+                     "color mode not handled: COLOR_MODE_RGB");
+}
+
+TEST(ImageExtrema, RefineAParaboloidFarFromTheOrigin) {
+    const Image bowl = imageOf<float>(Size(320, 240), COLOR_MODE_FLOAT, [](int x, int y) {
+        const PointF d = toFloat({x, y}) - PointF(300.25f, 200.4f);
+        return d.x * d.x + 2 * d.y * d.y + d.x * d.y;
+    });
+    const Size window(4, 4);
+    EXPECT_TRUE(isNear(findPreciseGlobalMinimum(bowl, window), {300.25f, 200.4f}, 1e-3f));
+    EXPECT_TRUE(
+        isNear(findPreciseLocalExtremum(bowl, {299, 200}, window), {299.5f, 200.4f}, 1e-3f));
+    EXPECT_EQ(findPreciseLocalExtremum(bowl, {295, 200}, window), PointF(295, 200));
+    EXPECT_EQ(findPreciseGlobalMaximum(bowl, Size(2, 2)), PointF(0, 0));
+    EXPECT_EQ(findPreciseLocalExtremum(uniformImage({5, 5}, COLOR_MODE_MONO, 9), {2, 2}, window),
+              PointF(2, 2));
+    EXPECT_ASSERTION(findPreciseLocalExtremum(bowl, {320, 0}, window), "is out of");
+    EXPECT_ASSERTION(findPreciseLocalExtremum(bowl, {9, 9}, Size(-9, -9)), "negative window");
+}
+
+}  // namespace
+}  // namespace ZR

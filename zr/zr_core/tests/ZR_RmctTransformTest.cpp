@@ -1,0 +1,72 @@
+#include "ZR_RmctTransform.h"
+
+#include <bitset>
+
+#include "TestImages.h"
+#include "TestLog.h"
+
+namespace ZR {
+namespace {
+
+using namespace Testing;
+
+int naiveCode(const Image& image, int x, int y) {
+    const int threshold =
+        (naiveSum(image, Rect(x - 1, y - 1, x + 2, y + 2)) - pixelOf(image, x, y) + 20) / 8;
+    int code = 0;
+    for (const int i : {0, 1, 2, 3, 5, 6, 7, 8}) {
+        code = 2 * code + (pixelOf(image, x + i % 3 - 1, y + i / 3 - 1) > threshold);
+    }
+    return code;
+}
+
+TEST(Rmct, MatchesTheNaiveCodeAndRepeatsItOnTheBorder) {
+    for (int width = 3; width <= 51; ++width) {
+        Image source = randomImage(Size(width, 6), COLOR_MODE_MONO, width);
+        std::fill_n(source.data(), 3 * width, 255);  // Thresholds beyond a byte.
+        const auto edge = width % 2 ? GuardedBuffer::GUARD_START : GuardedBuffer::GUARD_END;
+        GuardedImage codes(source.size(), COLOR_MODE_RMCT);
+        computeRmct(GuardedImage(source, 3, edge), codes);
+        EXPECT_SAME_BYTES(codes, imageOf(source.size(), COLOR_MODE_RMCT, [&](int x, int y) {
+                              return naiveCode(source, std::clamp(x, 1, width - 2),
+                                               std::clamp(y, 1, 4));
+                          }));
+    }
+}
+
+TEST(Rmct, TheRectangleOnlySelectsBorders) {
+    const Image source = randomImage(Size(9, 8), COLOR_MODE_MONO);
+    Image codes;
+    computeRmct(source, codes);
+    computeRmct(source, codes, Rect(-5, 2, 5, 6));
+    EXPECT_SAME_BYTES(codes, imageOf(source.size(), COLOR_MODE_RMCT, [&](int x, int y) {
+                          const int column = x == 0 && y >= 2 && y < 6 ? 1 : x;
+                          return column % 8 == 0 || y % 7 == 0 ? 0 : naiveCode(source, column, y);
+                      }));
+
+    computeRmct(randomImage(Size(2, 9), COLOR_MODE_MONO), codes);
+    EXPECT_EQ(elementsOf(codes), Bytes(18, 0));
+    EXPECT_ASSERTION(computeRmct(Image(codes), codes), "but need COLOR_MODE_MONO");
+}
+
+TEST(Rmct, CountsDifferingBits) {
+    for (int width = 1; width <= 70; ++width) {
+        const GuardedImage a(randomImage(Size(width, 2), COLOR_MODE_RMCT, 1), 3);
+        const GuardedImage b(randomImage(Size(width, 2), COLOR_MODE_RMCT, 2));
+        const Image expected = imageOf(a.size(), COLOR_MODE_MONO, [&](int x, int y) {
+            return std::bitset<8>(pixelOf(a, x, y) ^ pixelOf(b, x, y)).count();
+        });
+        GuardedImage counts(a.size(), COLOR_MODE_MONO);
+        bitDiff(a, b, counts, Rect(1, 0, 1, 2));
+        EXPECT_SAME_BYTES(counts, expected);
+        EXPECT_EQ(bitDiffSum(a, b), naiveSum(expected, expected.rect()));
+    }
+    const Image codes = randomImage(Size(4, 4), COLOR_MODE_RMCT);
+    Image small(Size(4, 3), COLOR_MODE_RMCT);
+    EXPECT_ASSERTION(bitDiff(codes, codes, small), "is out of Rect(0, 0, 4, 3)");
+    EXPECT_ASSERTION(bitDiffSum(codes, codes, 0, 0, 1, 0, 4, 4), "out of an image");
+    EXPECT_ASSERTION(bitDiffSum(codes, small), "but need Size(4, 3)");
+}
+
+}  // namespace
+}  // namespace ZR

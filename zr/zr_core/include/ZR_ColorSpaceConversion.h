@@ -25,6 +25,11 @@ void toRgba(const Image& source, Image& target, const Rect& rect = Rect());
 /// From MONO, MONO16 (unscaled), DEPTH, FLOAT (times 100) and the colour modes.
 void toBgr(const Image& source, Image& target, const Rect& rect = Rect());
 
+/// One of the five above, or from MONO the GRADIENT (always of the whole image), RMCT or INTEGRAL
+/// image. For DEPTH it copies `source` in its own mode. Asserts on any other `colorMode`.
+void toColorMode(const Image& source, Image& target, ColorMode colorMode,
+                 const Rect& rect = Rect());
+
 // The luma, from 16 for black to 235 for white.
 
 void bgrToMono(const Image& source, Image& target, const Rect& rect = Rect());

@@ -118,6 +118,9 @@ public:
     /// Reads a P2, P3, P5 or P6 file as MONO, DEPTH (maximum 65535) or RGB. Asserts on a file that
     /// is anything else, damaged or cut short.
     void loadPgm(const std::string& path);
+    /// `loadPgm` for a path that `save` would take, then `toColorMode` unless `colorMode` is
+    /// UNDEFINED. Resets the image first.
+    void load(const std::string& path, ColorMode colorMode = COLOR_MODE_UNDEFINED);
 
     /// Writes C++ source for a function, named after the file, that rebuilds this image. Asserts
     /// when that name is no identifier or the file cannot be written.

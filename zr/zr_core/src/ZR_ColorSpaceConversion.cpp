@@ -3,10 +3,13 @@
 #include <array>
 
 #include "ZR_Depth.h"
+#include "ZR_Gradient.h"
 #include "ZR_ImageTransform.h"
+#include "ZR_IntegralImage.h"
 #include "ZR_Math.h"
 #include "ZR_PixelFormats.h"
 #include "ZR_PixelMapping.h"
+#include "ZR_RmctTransform.h"
 
 /// A macro, so that the messages name the reader and its own words for the two sides.
 #define ZR_CHECK_EVEN_SIDES(width, height)                             \
@@ -208,6 +211,35 @@ void toBgr(const Image& source, Image& target, const Rect& rect) {
             return floatToBgr(source, target, 0.0f, 100.0f, rect);
         default:
             ZR_ASSERT(0, "color mode not handled: " << source.colorMode());
+    }
+}
+
+void toColorMode(const Image& source, Image& target, ColorMode colorMode, const Rect& rect) {
+    switch (colorMode) {
+        case COLOR_MODE_MONO:
+            return toMono(source, target, rect);
+        case COLOR_MODE_BGR:
+            return toBgr(source, target, rect);
+        case COLOR_MODE_RGB:
+            return toRgb(source, target, rect);
+        case COLOR_MODE_YUV:
+            return toYuv(source, target, rect);
+        case COLOR_MODE_RGBA:
+            return toRgba(source, target, rect);
+        case COLOR_MODE_DEPTH:
+            return copyImage(source, target, rect);
+        case COLOR_MODE_GRADIENT:
+            // The filter reads one byte a pixel, whatever the mode.
+            if (source.depth() != 1) {
+                ZR_CHECK_COLOR_MODE(source, COLOR_MODE_MONO);
+            }
+            return SobelGradient(source, target);
+        case COLOR_MODE_RMCT:
+            return computeRmct(source, target, wholeIfNoArea(rect, source));
+        case COLOR_MODE_INTEGRAL:
+            return computeIntegral(source, target, wholeIfNoArea(rect, source));
+        default:
+            ZR_ASSERT(0, "color mode not handled: " << colorMode);
     }
 }
 

@@ -210,4 +210,20 @@ void Image::loadPgm(const std::string& path) {
     ZR_ASSERT(file, "error while reading file " << path);
 }
 
+void Image::load(const std::string& path, ColorMode colorMode) {
+    reset();
+    const size_t lastDot = path.rfind('.');
+    const std::string type = lastDot == std::string::npos ? "" : path.substr(lastDot);
+    ZR_ASSERT(type == ".pgm" || type == ".ppm" || type == ".ascii",
+              "Cannot load extension " << type << EXTENSION_HINT);
+
+    Image image;
+    image.loadPgm(path);
+    if (colorMode == COLOR_MODE_UNDEFINED) {
+        createRef(image);
+    } else {
+        toColorMode(image, *this, colorMode);
+    }
+}
+
 }  // namespace ZR

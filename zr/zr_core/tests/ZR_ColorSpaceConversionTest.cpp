@@ -5,6 +5,9 @@
 #include "TestAllocations.h"
 #include "TestImages.h"
 #include "TestLog.h"
+#include "ZR_Gradient.h"
+#include "ZR_IntegralImage.h"
+#include "ZR_RmctTransform.h"
 
 namespace ZR {
 namespace {
@@ -117,6 +120,37 @@ TEST(ColorSpaceConversion, DispatchersPickTheConversionAndItsScaleBySourceMode) 
     EXPECT_ASSERTION(converted(toRgb, rgba), "color mode not handled: COLOR_MODE_RGBA");
     EXPECT_ASSERTION(converted(toRgba, depths), "color mode not handled: COLOR_MODE_DEPTH");
     EXPECT_ASSERTION(converted(toBgr, Image()), "color mode not handled: COLOR_MODE_UNDEFINED");
+}
+
+TEST(ColorSpaceConversion, ToColorModeCoversTheWholeImageInEveryModeItMakes) {
+    const Image mono = randomImage(Size(6, 5), COLOR_MODE_MONO);
+    Image gradient;
+    Image rmct;
+    Image integral;
+    SobelGradient(mono, gradient);
+    computeRmct(mono, rmct, mono.rect());
+    computeIntegral(mono, integral, mono.rect());
+
+    Image target;
+    for (const Image& expected :
+         {mono, converted(toBgr, mono), converted(toRgb, mono), converted(toYuv, mono),
+          converted(toRgba, mono), gradient, rmct, integral}) {
+        toColorMode(mono, target, expected.colorMode());
+        EXPECT_SAME_BYTES(target, expected);
+    }
+    toColorMode(mono, target, COLOR_MODE_DEPTH);
+    EXPECT_SAME_BYTES(target, mono);
+}
+
+TEST(ColorSpaceConversion, ToColorModeRejectsWhatItCannotMake) {
+    const Image floats = randomImage(Size(4, 4), COLOR_MODE_FLOAT);
+    Image mono = randomImage(Size(4, 4), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(toColorMode(floats, mono, COLOR_MODE_FLOAT),
+                     "color mode not handled: COLOR_MODE_FLOAT");
+    for (const ColorMode mode : {COLOR_MODE_GRADIENT, COLOR_MODE_RMCT, COLOR_MODE_INTEGRAL}) {
+        EXPECT_ASSERTION(toColorMode(floats, mono, mode), "but need COLOR_MODE_MONO");
+        EXPECT_ASSERTION(toColorMode(mono, mono, mode), "cannot work in place") << mode;
+    }
 }
 
 TEST(ColorSpaceConversion, ASourceOfTheWantedModeIsCopiedWithAClippedRect) {

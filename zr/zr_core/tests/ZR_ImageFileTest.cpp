@@ -96,6 +96,19 @@ TEST_F(ImageFile, ReadsTheVariantsOfAHeader) {
     EXPECT_EQ(loaded("P6 99999 0 255\n").size(), Size(99999, 0));
 }
 
+TEST_F(ImageFile, LoadConvertsOnRequestAndEmptiesTheImageOnFailure) {
+    const std::string path = directory.write("red.ascii", "P6 1 1 255\n\xFF\0\0"s);
+    Image image;
+    image.load(path);
+    EXPECT_EQ(image, makeRow(COLOR_MODE_RGB, {255, 0, 0}));
+    image.load(path, COLOR_MODE_MONO);
+    EXPECT_EQ(image, makeRow(COLOR_MODE_MONO, {81}));
+
+    EXPECT_ASSERTION(image.load("no_extension"), "Cannot load extension . ");
+    EXPECT_FALSE(image.isCreated());
+    EXPECT_ASSERTION(image.load("a.pgm/b"), "Cannot load extension .pgm/b. ");
+}
+
 TEST_F(ImageFile, RejectsDamagedFiles) {
     const std::string unreadable = "error while reading file " + directory.path("in");
     const std::pair<std::string, std::string> cases[] = {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <type_traits>
 #include <utility>
 
 namespace ZR {
@@ -38,6 +39,15 @@ public:
         }
     }
 
+    /// A share of a derived object, whose destructor must be virtual.
+    template <typename Derived, typename = std::enable_if_t<std::is_convertible_v<Derived*, T*>>>
+    SharedPtrBase(const SharedPtrBase<Derived, DefaultPtrDeleter<Derived>>& other)
+        : pointer_(other.pointer_), counter_(other.counter_) {
+        if (counter_) {
+            ++*counter_;
+        }
+    }
+
     SharedPtrBase& operator=(const SharedPtrBase& other) {
         // The new reference first: `other` may live inside the object that is let go.
         SharedPtrBase copy(other);
@@ -62,6 +72,9 @@ public:
     explicit operator bool() const { return pointer_ != nullptr; }
 
 private:
+    template <typename, typename>
+    friend class SharedPtrBase;
+
     using Counter = std::atomic<int32_t>;
 
     /// Frees `pointer` when there is no memory for its counter.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "ZR_BaseState.h"
+#include "ZR_SharedPtr.h"
+
+namespace ZR {
+
+constexpr int MAX_NUM_BASE_STATES = 100;
+
+/// Owns at most one state of each kind. A kind has the same slot in every aggregator.
+class StateAggregator {
+public:
+    StateAggregator() = default;
+    ~StateAggregator();
+    StateAggregator(const StateAggregator&) = delete;
+    StateAggregator& operator=(const StateAggregator&) = delete;
+
+    static SharedPtr<StateAggregator> newDetectorState();
+
+    /// The state of kind `T`, made on first use. It lives as long as the aggregator.
+    template <typename T>
+    T& get() {
+        std::unique_ptr<BaseState>& state = states_[T::id()];
+        if (!state) {
+            state = std::make_unique<T>();
+        }
+        return static_cast<T&>(*state);
+    }
+
+    /// Hands out the slot of a new kind; asserts after `MAX_NUM_BASE_STATES` - 1 of them.
+    static int getId();
+
+    /// Gives every state its default value; the objects stay.
+    void reset();
+
+    /// Appends this aggregator to `dotFile()` as one node.
+    void saveToDot();
+    /// Writes a whole dot file, making its directories; asserts when it cannot be opened.
+    void saveToDot(const std::string& path);
+    /// Shared by all aggregators, and closed unless somebody opens it.
+    static std::ofstream& dotFile();
+
+    friend std::ostream& operator<<(std::ostream& out, const StateAggregator& aggregator);
+
+private:
+    template <typename Action>
+    void forEachState(Action action) const;
+
+    static int numBaseStates_;
+    static std::ofstream dotFile_;
+
+    std::array<std::unique_ptr<BaseState>, MAX_NUM_BASE_STATES> states_;
+};
+
+}  // namespace ZR

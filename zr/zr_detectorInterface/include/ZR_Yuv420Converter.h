@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ZR_ImageData.h"
+
+// An NV21 camera buffer travels as an image of one byte a pixel and 3 / 2 of the frame's height,
+// without gaps between its rows: the luma plane, then one pair V, U for each block of 2 x 2 pixels.
+
+namespace ZR {
+
+/// The size of the frame in a buffer of `size`; half of it with `zoomTwice`.
+Size getOutputSize(const Size& size, bool zoomTwice);
+
+/// Writes one pixel and advances `out`. `u` and `v` are centred on 0; `y` is the byte as it is.
+void computeBgr(int y, int u, int v, uchar*& out, bool swapRedBlue);
+
+/// Converts a whole buffer of even width. `zoomTwice` takes the top-left pixel of each block.
+/// `target` is labelled BGR even when `swapRedBlue` fills it in RGB order.
+void yuv420toBgr(const Image& source, Image& target, bool zoomTwice, bool swapRedBlue);
+
+/// The frame in a source's NV21 buffer: converted to BGR, or as MONO a view of the luma plane,
+/// which cannot be halved. Any other choice asserts when the image is first asked for.
+class Yuv420Converter : public ImageData {
+public:
+    Yuv420Converter(const SharedPtr<ImageData>& source, ColorMode colorMode, bool zoomTwice,
+                    bool swapRedBlue);
+
+    std::string name() const override;
+    std::string arguments() const override;
+    void update() override;
+    /// Always the whole frame.
+    void compute(const Rect& rect) override;
+
+private:
+    void fitToSource();
+
+    SharedPtr<ImageData> source_;
+    ColorMode colorMode_;
+    bool zoomTwice_;
+    bool swapRedBlue_;
+};
+
+}  // namespace ZR

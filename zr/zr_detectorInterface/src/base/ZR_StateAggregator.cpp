@@ -1,0 +1,82 @@
+#include "ZR_StateAggregator.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ZR_Assert.h"
+#include "ZR_FileUtils.h"
+
+namespace ZR {
+
+int StateAggregator::numBaseStates_ = 0;
+std::ofstream StateAggregator::dotFile_;
+
+template <typename Action>
+void StateAggregator::forEachState(Action action) const {
+    for (int id = 0; id < numBaseStates_; ++id) {
+        if (states_[id]) {
+            action(*states_[id]);
+        }
+    }
+}
+
+StateAggregator::~StateAggregator() {
+    // In slot order; the array would go backwards.
+    for (std::unique_ptr<BaseState>& state : states_) {
+        state.reset();
+    }
+}
+
+SharedPtr<StateAggregator> StateAggregator::newDetectorState() {
+    return new StateAggregator();
+}
+
+int StateAggregator::getId() {
+    ZR_ASSERT_LT(numBaseStates_ + 1, MAX_NUM_BASE_STATES,
+                 "Exceeded limit of MAX_NUM_BASE_STATES. Consider increase or search for bug");
+    return numBaseStates_++;
+}
+
+void StateAggregator::reset() {
+    forEachState([](BaseState& state) { state.reset(); });
+}
+
+void StateAggregator::saveToDot() {
+    std::ostringstream node;
+    node << '"' << static_cast<const void*>(this) << '"'
+         << "[shape=plaintext label = <<table border=\"0\" cellspacing=\"0\">";
+    forEachState([&](BaseState& state) { state.saveToDot(node, this); });
+    node << "</table>>]\n";
+    dotFile_ << node.str();
+}
+
+void StateAggregator::saveToDot(const std::string& path) {
+    createParentDirectories(path);
+    // A stream that is still open would refuse the path and yet pass the check.
+    dotFile_.close();
+    dotFile_.open(path);
+    ZR_ASSERT(dotFile_.is_open(), path);
+
+    dotFile_ << "digraph {\n"
+             << "rankdir=LR\n"
+             << "node[fontname=\"monospace\"]\n";
+    saveToDot();
+    dotFile_ << "}\n\n";
+    dotFile_.close();
+}
+
+std::ofstream& StateAggregator::dotFile() {
+    return dotFile_;
+}
+
+std::ostream& operator<<(std::ostream& out, const StateAggregator& aggregator) {
+    out << "StateAggregator(";
+    const char* separator = "";
+    aggregator.forEachState([&](const BaseState& state) {
+        out << separator << state;
+        separator = ", ";
+    });
+    return out << ")";
+}
+
+}  // namespace ZR

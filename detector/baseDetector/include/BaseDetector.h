@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DetectorData.h"
+#include "DetectorResult.h"
+#include "ZR_DetectRegion.h"
+#include "ZR_SharedPtr.h"
+
+/// Each frame the caller asks `getDataRoi`, computes the data inside that rectangle, resets the
+/// result and calls `detect`.
+class BaseDetector {
+public:
+    virtual ~BaseDetector() = default;
+
+    /// Where the coming `detect` will read the integral image and the pyramid; nowhere by default.
+    virtual ZR::Rect getDataRoi(const DetectorData& data, const ZR::DetectRegion& region);
+    /// Fills, refines or clears `result`.
+    virtual void detect(DetectorData& data, const ZR::DetectRegion& region,
+                        DetectorResult& result) = 0;
+    virtual void reset() {}
+    /// A label for dot graphs; the detector's address by default.
+    virtual std::string name();
+};
+
+/// Adds behaviour around one detector. A raw pointer is taken over.
+class BaseDetectorWrapper : public BaseDetector {
+public:
+    BaseDetectorWrapper() = default;
+    explicit BaseDetectorWrapper(BaseDetector* detector) : detector_(detector) {}
+    explicit BaseDetectorWrapper(const ZR::SharedPtr<BaseDetector>& detector)
+        : detector_(detector) {}
+
+    void setDetector(BaseDetector* detector);
+    void setDetector(const ZR::SharedPtr<BaseDetector>& detector);
+
+    ZR::Rect getDataRoi(const DetectorData& data, const ZR::DetectRegion& region) override;
+    void reset() override;
+
+protected:
+    /// Asserts that there is one.
+    BaseDetector& inner() const;
+
+    ZR::SharedPtr<BaseDetector> detector_;
+};
+
+/// Holds several detectors in order. A raw pointer is taken over.
+class BaseDetectorAggregator : public BaseDetector {
+public:
+    void addDetector(BaseDetector* detector);
+    void addDetector(const ZR::SharedPtr<BaseDetector>& detector);
+
+    /// The smallest rectangle around those of the members.
+    ZR::Rect getDataRoi(const DetectorData& data, const ZR::DetectRegion& region) override;
+    void reset() override;
+
+protected:
+    std::vector<ZR::SharedPtr<BaseDetector>> detectors_;
+};

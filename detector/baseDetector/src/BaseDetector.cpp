@@ -1,0 +1,73 @@
+#include "BaseDetector.h"
+
+#include <algorithm>
+
+#include "ZR_Utils.h"
+
+namespace {
+
+ZR::Rect boundingRect(const ZR::Rect& a, const ZR::Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+ZR::Rect BaseDetector::getDataRoi(const DetectorData&, const ZR::DetectRegion&) {
+    return {};
+}
+
+std::string BaseDetector::name() {
+    return ZR::toStr(static_cast<const void*>(this));
+}
+
+void BaseDetectorWrapper::setDetector(BaseDetector* detector) {
+    // A second owner of the present detector would delete it twice.
+    if (detector != detector_.get()) {
+        detector_ = detector;
+    }
+}
+
+void BaseDetectorWrapper::setDetector(const ZR::SharedPtr<BaseDetector>& detector) {
+    detector_ = detector;
+}
+
+ZR::Rect BaseDetectorWrapper::getDataRoi(const DetectorData& data, const ZR::DetectRegion& region) {
+    return inner().getDataRoi(data, region);
+}
+
+void BaseDetectorWrapper::reset() {
+    inner().reset();
+}
+
+BaseDetector& BaseDetectorWrapper::inner() const {
+    ZR_ASSERT_NOT_NULL(detector_);
+    return *detector_;
+}
+
+void BaseDetectorAggregator::addDetector(BaseDetector* detector) {
+    addDetector(ZR::SharedPtr<BaseDetector>(detector));
+}
+
+void BaseDetectorAggregator::addDetector(const ZR::SharedPtr<BaseDetector>& detector) {
+    ZR_ASSERT_NOT_NULL(detector);
+    detectors_.push_back(detector);
+}
+
+ZR::Rect BaseDetectorAggregator::getDataRoi(const DetectorData& data,
+                                            const ZR::DetectRegion& region) {
+    ZR::Rect bounds;
+    for (const ZR::SharedPtr<BaseDetector>& detector : detectors_) {
+        const ZR::Rect roi = detector->getDataRoi(data, region);
+        if (!roi.isEmpty()) {
+            bounds = bounds.isEmpty() ? roi : boundingRect(bounds, roi);
+        }
+    }
+    return bounds;
+}
+
+void BaseDetectorAggregator::reset() {
+    for (const ZR::SharedPtr<BaseDetector>& detector : detectors_) {
+        detector->reset();
+    }
+}

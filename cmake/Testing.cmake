@@ -22,3 +22,18 @@ function(korvex_add_tests name)
   target_link_libraries(${name} PRIVATE ${TESTS_USES} test_support)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# korvex_add_generated_test_source(<module> <generator source> <file name>)
+#
+# Tests a code generator by compiling what it writes. The generator is a program that uses <module>
+# and writes the file named by its one argument; the build runs it, under the emulator if need be,
+# and adds that file to <module>_tests.
+function(korvex_add_generated_test_source module generatorSource fileName)
+  get_filename_component(generator "${generatorSource}" NAME_WE)
+  add_executable(${generator} "${generatorSource}")
+  target_link_libraries(${generator} PRIVATE ${module})
+
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${fileName}")
+  add_custom_command(OUTPUT "${output}" COMMAND ${generator} "${output}" DEPENDS ${generator} VERBATIM)
+  target_sources(${module}_tests PRIVATE "${output}")
+endfunction()

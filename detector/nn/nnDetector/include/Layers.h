@@ -1,0 +1,25 @@
+#pragma once
+
+// Every layer kind.
+
+#include "ConcatLayer.h"
+#include "ContrastiveLayer.h"
+#include "ConvolutionLayer.h"
+#include "DataLayer.h"
+#include "DeConvolutionLayer.h"
+#include "EltwiseLayer.h"
+#include "FlattenLayer.h"
+#include "HeatMapPosition.h"
+#include "InnerProductLayer.h"
+#include "LinearTransformLayer.h"
+#include "LocallyConnectedLayer.h"
+#include "PReluLayer.h"
+#include "PoolingLayer.h"
+#include "PredictBoxLayer.h"
+#include "ReluLayer.h"
+#include "ReshapeLayer.h"
+#include "SigmoidLayer.h"
+#include "SliceLayer.h"
+#include "SoftmaxLayer.h"
+#include "SubtractLayer.h"
+#include "TangensLayer.h"

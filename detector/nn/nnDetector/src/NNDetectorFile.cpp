@@ -1,0 +1,121 @@
+// The network file. Texts end in a zero byte, numbers take 32 bits, and a newline closes each line:
+//
+//     version
+//     name
+//     width height
+//     colour mode                                          (since "Version 8")
+//     layer count
+//     type name parameters bottom-count bottom-names...    (for each layer)
+
+#include <map>
+
+#include "BlobLimits.h"
+#include "LayerFields.h"
+#include "NNDetector.h"
+
+namespace {
+
+using Layer = ZR::SharedPtr<BaseLayer>;
+
+constexpr const char* SEPARATOR = "\n";
+constexpr const char* FIRST_VERSION_WITH_COLOR_MODE = "Version 8";
+
+/// Layers own their bottoms, so destroying a chain takes stack in proportion to its length.
+constexpr uint32_t MAX_LAYERS = 4096;
+
+template <typename T>
+void writeLine(ZR::ArchiveO& archive, const T& field) {
+    LayerFields::write(archive, field);
+    archive& SEPARATOR;
+}
+
+template <typename T>
+T readLine(ZR::ArchiveI& archive) {
+    T field{};
+    LayerFields::read(archive, field);
+    archive& SEPARATOR;
+    return field;
+}
+
+void writeLayer(ZR::ArchiveO& archive, const BaseLayer& layer) {
+    layer.saveBaseLayer(archive);
+    layer.serialize(archive);
+    writeLine(archive, layer.getBottomLayersName());
+}
+
+void readBottoms(ZR::ArchiveI& archive, const std::map<std::string, Layer>& earlier,
+                 BaseLayer& layer) {
+    int32_t count = 0;
+    readRecord(archive, count);
+    ZR_ASSERT_GE(count, 0);
+    for (int32_t i = 0; i < count; ++i) {
+        std::string name;
+        readRecord(archive, name);
+        const auto bottom = earlier.find(name);
+        ZR_ASSERT(bottom != earlier.end(), "no layer " << name << " before " << layer.name());
+        layer.addBottomLayer(bottom->second);
+    }
+    archive& SEPARATOR;
+}
+
+std::vector<Layer> readLayers(ZR::ArchiveI& archive) {
+    const auto count = readLine<uint32_t>(archive);
+    ZR_ASSERT_LE(count, MAX_LAYERS);
+    std::vector<Layer> layers;
+    std::map<std::string, Layer> byName;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Layer layer = BaseLayer::loadBaseLayer(archive);
+        layer->serialize(archive);
+        readBottoms(archive, byName, *layer);
+        byName[layer->name()] = layer;
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
+ZR::ColorMode readColorMode(ZR::ArchiveI& archive) {
+    if (!isAtLeast(archive, FIRST_VERSION_WITH_COLOR_MODE)) {
+        return ZR::COLOR_MODE_MONO;
+    }
+    const auto mode = readLine<ZR::ColorMode>(archive);
+    ZR_ASSERT(mode > ZR::COLOR_MODE_UNDEFINED && mode < ZR::COLOR_MODE_END,
+              "incorrect color mode: " << mode);
+    return mode;
+}
+
+}  // namespace
+
+ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net) {
+    archive.setVersion(NN_CLASSIFIER_VERSION);
+    writeLine(archive, NN_CLASSIFIER_VERSION);
+    writeLine(archive, net.name_);
+    writeLine(archive, net.size_);
+    writeLine(archive, net.inputColorMode_);
+    writeLine(archive, static_cast<uint32_t>(net.network_.size()));
+    for (const Layer& layer : net.network_) {
+        writeLayer(archive, *layer);
+    }
+    return archive;
+}
+
+void operator&(ZR::ArchiveI& archive, NnDetector& net) {
+    const auto version = readLine<std::string>(archive);
+    archive.setVersion(version);
+    ZR_ASSERT(version <= NN_CLASSIFIER_VERSION, "Wrong version number " << version);
+    auto name = readLine<std::string>(archive);
+    const auto size = readLine<ZR::Size>(archive);
+    const ZR::ColorMode colorMode = readColorMode(archive);
+    checkOutput({1, ZR::depth(colorMode), size.height, size.width});
+    std::vector<Layer> layers = readLayers(archive);
+
+    net.setInputColorMode(colorMode);
+    net.name_ = std::move(name);
+    net.size_ = size;
+    net.network_ = std::move(layers);
+    net.outputLayers_.clear();
+}
+
+bool NnDetector::load(const std::string& path) {
+    ZR::ArchiveI::load(path, *this);
+    return isLoaded();
+}

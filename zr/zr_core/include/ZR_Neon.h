@@ -57,4 +57,13 @@ inline uint8x16x2_t loadEvenAndOdd(const uint8_t* bytes) {
 #endif
 }
 
+/// The even and the odd ones of eight floats.
+inline float32x4x2_t loadEvenAndOdd(const float* values) {
+#if defined(__ARM_NEON)
+    return vld2q_f32(values);
+#else
+    return vuzpq_f32(vld1q_f32(values), vld1q_f32(values + 4));
+#endif
+}
+
 }  // namespace ZR

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "ZR_BaseSize.h"
+#include "ZR_BaseRect.h"
 #include "ZR_Neon.h"
 #include "ZR_Pixels.h"
 
@@ -18,8 +18,10 @@ constexpr int WIDE_GROUP = 2 * LANES;
 
 struct Single {
     using Value = float;
+    static constexpr int WIDTH = 1;
     static float splat(float value) { return value; }
     static float load(const float* values) { return *values; }
+    static void store(float* target, float value) { *target = value; }
     static float add(float a, float b) { return a + b; }
     static float multiply(float a, float b) { return a * b; }
     static float addProduct(float sum, float a, float b) { return sum + a * b; }
@@ -27,11 +29,29 @@ struct Single {
 
 struct Four {
     using Value = float32x4_t;
+    static constexpr int WIDTH = LANES;
     static Value splat(float value) { return vdupq_n_f32(value); }
     static Value load(const float* values) { return vld1q_f32(values); }
+    static void store(float* target, Value value) { vst1q_f32(target, value); }
     static Value add(Value a, Value b) { return vaddq_f32(a, b); }
     static Value multiply(Value a, Value b) { return vmulq_f32(a, b); }
     static Value addProduct(Value sum, Value a, Value b) { return vmlaq_f32(sum, a, b); }
+};
+
+/// Stores only the last lanes of a vector, for a strip that overlaps the one before it.
+class StoreLast {
+public:
+    explicit StoreLast(int count) {
+        static constexpr uint32_t MASKS[] = {0, 0, 0, 0, ~0u, ~0u, ~0u};
+        isNew_ = vld1q_u32(MASKS + count);
+    }
+
+    void operator()(float* target, float32x4_t values) const {
+        vst1q_f32(target, vbslq_f32(isNew_, values, vld1q_f32(target)));
+    }
+
+private:
+    uint32x4_t isNew_;
 };
 
 struct Source {
@@ -133,145 +153,203 @@ void correlateAndAdd(const Source& source, const Output& output, const Size& siz
     }
 }
 
-// 3 x 3 kernels at step 1: what the networks spend their time in.
+// 3 x 3 kernels: what the networks spend their time in.
 
-enum class Order { BIAS_FIRST, BIAS_LAST };
-
-/// The nine weights and the bias, in every lane.
-template <typename Ops>
-struct Weights3x3 {
-    using Value = typename Ops::Value;
-    static constexpr int TAPS = 9;
-
-    Value weights[TAPS];
-    Value bias;
-
-    void set(const Kernel& kernel) {
-        std::transform(kernel.weights, kernel.weights + TAPS, weights, Ops::splat);
-        bias = Ops::splat(kernel.bias);
-    }
-
-    template <int FIRST_TAP = 0>
-    Value addProducts(Value sum, const Source& window) const {
-#pragma GCC unroll 9
-        for (int k = FIRST_TAP; k < TAPS; ++k) {
-            sum = Ops::addProduct(sum, Ops::load(window.at(k % 3, k / 3).values), weights[k]);
-        }
-        return sum;
-    }
-
-    template <Order ORDER>
-    Value sum(const Source& window) const {
-        if constexpr (ORDER == Order::BIAS_FIRST) {
-            return addProducts(bias, window);
-        } else {
-            return Ops::add(
-                addProducts<1>(Ops::multiply(Ops::load(window.values), weights[0]), window), bias);
-        }
-    }
+/// Where the bias and, when adding, the target's value stand in a sum of nine products.
+enum class Order {
+    GROUP,       ///< Both first.
+    BIAS_FIRST,  ///< The bias first and the target last.
+    BIAS_LAST,   ///< The bias and then the target last.
 };
 
-/// One pass over a source for `KERNELS` outputs. Rows are taken in pairs, which share their loads.
-template <Mode MODE, size_t KERNELS>
+/// What the three columns of a kernel meet in one source row.
+template <typename Ops>
+using Taps = std::array<typename Ops::Value, 3>;
+
+template <typename Ops, int STEP>
+Taps<Ops> loadTaps(const float* row) {
+    if constexpr (STEP == 1 || Ops::WIDTH == 1) {
+        return {Ops::load(row), Ops::load(row + 1), Ops::load(row + 2)};
+    } else {
+        // The odd values from row + 1, since the even ones from row + 2 would read one too many.
+        const float32x4x2_t values = loadEvenAndOdd(row);
+        return {values.val[0], values.val[1], loadEvenAndOdd(row + 1).val[1]};
+    }
+}
+
+/// One pass over a source for `KERNELS` outputs. It goes down strips as wide as a vector, so that a
+/// source row is loaded once for all the sums it is part of while the weights stay in registers.
+template <typename Ops, Mode MODE, size_t KERNELS, int STEP = 1>
 class Correlation3x3 {
 public:
-    Correlation3x3(const Source& source, const std::array<Output, KERNELS>& outputs,
-                   const Size& size)
-        : source_(source), outputs_(outputs), size_(size) {
+    /// Rows will count from output row `top`.
+    Correlation3x3(Source source, const Output* outputs, int top)
+        : source_(source.at(0, top * STEP)) {
         for (size_t k = 0; k < KERNELS; ++k) {
-            weights_[k].set(outputs[k].kernel);
+#pragma GCC unroll 9
+            for (int i = 0; i < WEIGHTS; ++i) {
+                weights_[k][i] = Ops::splat(outputs[k].kernel.weights[i]);
+            }
+            biases_[k] = Ops::splat(outputs[k].kernel.bias);
+            targets_[k] = outputs[k].at(0, top);
+            strides_[k] = outputs[k].stride;
         }
     }
 
-    /// Paired rows are cut into groups of `pairGroup` columns, an odd last row into groups of
-    /// eight.
-    template <Order ODD_ROW_TAIL>
-    void run(int pairGroup) const {
-        const int grouped = size_.width / pairGroup * pairGroup;
-        int y = 0;
-        for (; y + 2 <= size_.height; y += 2) {
-            computeRows<2, Order::BIAS_LAST>(y, grouped);
+    /// Computes the outputs in `block`, whose right edge must be at least a vector from column 0.
+    template <Order ORDER>
+    void compute(const Rect& block) const {
+        int x = block.left;
+        for (; x + Ops::WIDTH <= block.right; x += Ops::WIDTH) {
+            computeStrip<ORDER>(x, block, Ops::store);
         }
-        if (y < size_.height) {
-            computeRows<1, ODD_ROW_TAIL>(y, size_.width / WIDE_GROUP * WIDE_GROUP);
+        if constexpr (Ops::WIDTH > 1) {
+            if (x < block.right) {
+                computeStrip<ORDER>(block.right - Ops::WIDTH, block, StoreLast(block.right - x));
+            }
         }
     }
 
 private:
-    template <int ROWS, Order TAIL>
-    void computeRows(int y, int grouped) const {
-        for (int x = 0; x < grouped; x += LANES) {
-            computeGroup<ROWS>(x, y);
+    using Value = typename Ops::Value;
+    using Sums = std::array<Value, KERNELS>;
+    static constexpr int WEIGHTS = 9;
+
+    template <Order ORDER, typename Store>
+    void computeStrip(int x, const Rect& block, Store store) const {
+        const auto rowAt = [&](int y) {
+            return loadTaps<Ops, STEP>(source_.at(x * STEP, y).values);
+        };
+        int y = block.top;
+        Sums sums = begin<ORDER>(x, y, rowAt(y * STEP));
+        Taps<Ops> taps = rowAt(y * STEP + 1);
+        sums = addRow<1>(sums, taps);
+        for (; y + 1 < block.bottom; ++y) {
+            const Taps<Ops> bottom = rowAt(y * STEP + 2);
+            const Sums next = begin<ORDER>(x, y + 1, STEP == 1 ? taps : bottom);
+            finish<ORDER>(x, y, addRow<2>(sums, bottom), store);
+            taps = STEP == 1 ? bottom : rowAt(y * STEP + 3);
+            sums = addRow<1>(next, taps);
         }
-        for (int x = grouped; x < size_.width; x += LANES) {
-            for (size_t k = 0; k < KERNELS; ++k) {
-                for (int row = y; row < y + ROWS; ++row) {
-                    computeTail<TAIL>(k, x, row);
-                }
-            }
-        }
+        finish<ORDER>(x, y, addRow<2>(sums, rowAt(y * STEP + 2)), store);
     }
 
-    template <int ROWS>
-    void computeGroup(int x, int y) const {
-        Four::Value sums[KERNELS][ROWS];
-        for (size_t k = 0; k < KERNELS; ++k) {
-            for (int r = 0; r < ROWS; ++r) {
-                Four::Value start = weights_[k].bias;
-                if constexpr (MODE == Mode::ADD) {
-                    start = Four::add(Four::load(outputs_[k].at(x, y + r)), start);
-                }
-                sums[k][r] = weights_[k].addProducts(start, source_.at(x, y + r));
-            }
-        }
-        for (size_t k = 0; k < KERNELS; ++k) {
-            for (int r = 0; r < ROWS; ++r) {
-                vst1q_f32(outputs_[k].at(x, y + r), sums[k][r]);
-            }
-        }
-    }
-
-    /// Up to four columns from `x` on. Where the plane is wide enough they are the last lanes of a
-    /// vector that ends with them.
+    /// The sums up to the end of the kernel's first row.
     template <Order ORDER>
-    void computeTail(size_t k, int x, int y) const {
-        const int end = std::min(x + LANES, size_.width);
-        const int first = std::max(end - LANES, 0);
-        float sums[LANES];
-        if (size_.width >= LANES) {
-            vst1q_f32(sums, weights_[k].template sum<ORDER>(source_.at(first, y)));
-        } else {
-            Weights3x3<Single> weights;
-            weights.set(outputs_[k].kernel);
-            for (int column = x; column < end; ++column) {
-                sums[column] = weights.template sum<ORDER>(source_.at(column, y));
+    Sums begin(int x, int y, const Taps<Ops>& taps) const {
+        Sums sums;
+        for (size_t k = 0; k < KERNELS; ++k) {
+            if constexpr (ORDER == Order::BIAS_LAST) {
+                sums[k] = Ops::multiply(taps[0], weights_[k][0]);
+            } else if constexpr (ORDER == Order::GROUP && MODE == Mode::ADD) {
+                sums[k] = Ops::add(Ops::load(targetAt(k, x, y)), biases_[k]);
+            } else {
+                sums[k] = biases_[k];
             }
         }
-        float* const row = outputs_[k].at(0, y);
-        for (int column = x; column < end; ++column) {
-            const float sum = sums[column - first];
-            row[column] = MODE == Mode::ADD ? sum + row[column] : sum;
+        return addRow < 0, ORDER == Order::BIAS_LAST ? 1 : 0 > (sums, taps);
+    }
+
+    template <int ROW, int FIRST_COLUMN = 0>
+    Sums addRow(Sums sums, const Taps<Ops>& taps) const {
+        for (size_t k = 0; k < KERNELS; ++k) {
+            for (int i = FIRST_COLUMN; i < 3; ++i) {
+                sums[k] = Ops::addProduct(sums[k], taps[i], weights_[k][3 * ROW + i]);
+            }
+        }
+        return sums;
+    }
+
+    template <Order ORDER, typename Store>
+    void finish(int x, int y, const Sums& sums, Store store) const {
+        for (size_t k = 0; k < KERNELS; ++k) {
+            float* const target = targetAt(k, x, y);
+            Value sum = sums[k];
+            if constexpr (ORDER == Order::BIAS_LAST) {
+                sum = Ops::add(sum, biases_[k]);
+            }
+            if constexpr (ORDER != Order::GROUP && MODE == Mode::ADD) {
+                sum = Ops::add(sum, Ops::load(target));
+            }
+            store(target, sum);
         }
     }
 
-    const Source source_;
-    const std::array<Output, KERNELS> outputs_;
-    const Size size_;
-    Weights3x3<Four> weights_[KERNELS];
+    float* targetAt(size_t k, ptrdiff_t x, ptrdiff_t y) const {
+        return targets_[k] + y * strides_[k] + x;
+    }
+
+    Source source_;
+    float* targets_[KERNELS];
+    ptrdiff_t strides_[KERNELS];
+    Value weights_[KERNELS][WEIGHTS];
+    Value biases_[KERNELS];
 };
 
+/// Calls `action(top, size)` for bands of rows, each low enough for a strip to find its cache lines
+/// where the strip before it left them. Only the last band can have an odd height.
+template <typename Action>
+void forEachBand(const Size& size, Action action) {
+    constexpr int SMALL_PLANE = 2048;  // Floats; a source and a target fit any first-level cache.
+    constexpr int BAND_HEIGHT = 4;
+    const int bandHeight = size.area() <= SMALL_PLANE ? size.height : BAND_HEIGHT;
+    for (int top = 0; top < size.height; top += bandHeight) {
+        action(top, Size(size.width, std::min(bandHeight, size.height - top)));
+    }
+}
+
+/// Rows that have a partner are summed in groups of `pairGroup` columns, a power of two, and an odd
+/// last row in groups of eight; the columns left over have orders of their own. Kept out of the
+/// loop over the bands, whose precomputed addresses would cost a tiny plane more than its sums.
+template <typename Ops, Mode MODE, Order ODD_ROW_TAIL, size_t KERNELS>
+[[gnu::flatten, gnu::noinline]] void correlateBand(Source source, const Output* outputs, int top,
+                                                   Size size, int pairGroup) {
+    const Correlation3x3<Ops, MODE, KERNELS> correlation(source, outputs, top);
+    const int paired = size.height & -2;
+    if (paired > 0) {
+        const int grouped = size.width & -pairGroup;
+        correlation.template compute<Order::GROUP>({0, 0, grouped, paired});
+        correlation.template compute<Order::BIAS_LAST>({grouped, 0, size.width, paired});
+    }
+    if (paired < size.height) {
+        const int grouped = size.width & -WIDE_GROUP;
+        correlation.template compute<Order::GROUP>({0, paired, grouped, paired + 1});
+        correlation.template compute<ODD_ROW_TAIL>({grouped, paired, size.width, paired + 1});
+    }
+}
+
+template <Mode MODE, Order ODD_ROW_TAIL, size_t KERNELS>
+void correlateAtStep1(Source source, const Output* outputs, int width, int height, int pairGroup) {
+    forEachBand({width - 2, height - 2}, [&](int top, Size band) {
+        if (band.width >= LANES) {
+            correlateBand<Four, MODE, ODD_ROW_TAIL, KERNELS>(source, outputs, top, band, pairGroup);
+        } else if (band.width > 0) {
+            correlateBand<Single, MODE, ODD_ROW_TAIL, KERNELS>(source, outputs, top, band,
+                                                               pairGroup);
+        }
+    });
+}
+
 template <Mode MODE>
-[[gnu::flatten]] void correlate3x3(const Source& source, const Output& output, int width,
-                                   int height, int pairGroup) {
-    Correlation3x3<MODE, 1>(source, {output}, output.kernel.outputSize(width, height))
-        .template run<Order::BIAS_FIRST>(pairGroup);
+void correlate3x3(const Source& source, const Output& output, int width, int height,
+                  int pairGroup) {
+    correlateAtStep1<MODE, Order::BIAS_FIRST, 1>(source, &output, width, height, pairGroup);
 }
 
 template <Mode MODE>
 void correlateTwo3x3(const Source& source, const Output& first, const Output& second, int width,
                      int height) {
-    Correlation3x3<MODE, 2>(source, {first, second}, first.kernel.outputSize(width, height))
-        .template run<Order::BIAS_LAST>(LANES);
+    const Output outputs[] = {first, second};
+    correlateAtStep1<MODE, Order::BIAS_LAST, 2>(source, outputs, width, height, LANES);
+}
+
+/// For an output at least one vector wide.
+[[gnu::flatten]] void correlate3x3AtStep2(const Source& source, const Output& output,
+                                          const Size& size) {
+    forEachBand(size, [&](int top, Size band) {
+        Correlation3x3<Four, Mode::STORE, 1, 2>(source, &output, top)
+            .compute<Order::GROUP>(Rect(band));
+    });
 }
 
 }  // namespace
@@ -286,6 +364,8 @@ void applyFilter(const T* src, T* dst, int width, int height, T* filter, int fil
     const Size size = kernel.outputSize(width, height, step);
     if (kernel.is3x3() && step == 1) {
         applyFilter_3x3_step4(src, dst, width, height, filter, 3, 3, bias, width, size.width);
+    } else if (kernel.is3x3() && step == 2 && size.width >= LANES) {
+        correlate3x3AtStep2({src, width}, {kernel, dst, size.width}, size);
     } else {
         correlate({src, width}, {kernel, dst, size.width}, size, step);
     }

@@ -71,7 +71,7 @@ OrderAt orders3x3(const Size& size, int pairGroup, Order grouped, Order pairTail
 }
 
 std::vector<Size> everyTail() {
-    std::vector<Size> sizes;
+    std::vector<Size> sizes = {{70, 33}, {67, 34}, {3, 687}};  // These are cut into bands.
     for (int width = 1; width <= 19; ++width) {
         sizes.emplace_back(width, 1 + width % 2);
         sizes.emplace_back(width, 5);

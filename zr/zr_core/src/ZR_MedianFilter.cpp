@@ -1,10 +1,12 @@
 #include "ZR_MedianFilter.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ZR_Check.h"
 #include "ZR_FilterSize.h"
 #include "ZR_MedianKernels.h"
+#include "ZR_Pixels.h"
 #include "ZR_Statistics.h"
 
 namespace ZR {
@@ -31,28 +33,44 @@ void filterIntoCopy(const Image& source, Image& target, Filter filter) {
     }
 }
 
-void medianOfMedians(const Image& source, Image& target, int side) {
+uchar medianOf3(uchar a, uchar b, uchar c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+/// Neither the smallest nor the largest of four values can be the median of five.
+uchar medianOf5(uchar a, uchar b, uchar c, uchar d, uchar e) {
+    return medianOf3(std::max(std::min(a, b), std::min(c, d)),
+                     std::min(std::max(a, b), std::max(c, d)), e);
+}
+
+/// For `count` neighbouring centres, the median of `SIDE` values that lie `spacing` apart.
+template <int SIDE>
+void medianAlong(const uchar* centres, ptrdiff_t spacing, int count, uchar* medians) {
+    for (int x = 0; x < count; ++x) {
+        const auto at = [&](int k) { return centres[x + k * spacing]; };
+        if constexpr (SIDE == 3) {
+            medians[x] = medianOf3(at(-1), at(0), at(1));
+        } else {
+            medians[x] = medianOf5(at(-2), at(-1), at(0), at(1), at(2));
+        }
+    }
+}
+
+template <int SIDE>
+void medianOfMedians(const Image& source, Image& target) {
     checkColorMode(source, COLOR_MODE_MONO);
     const Size size = source.size();
     ZR_ASSERT_AS(source.rowBytes() == source.stripLength(),
                  "(size.width) == (source.stripLength())",
                  size.width << " != " << source.stripLength() << "\n");
     filterIntoCopy(source, target, [&](const Image& input) {
-        const int radius = side / 2;
+        constexpr int RADIUS = SIDE / 2;
         std::vector<uchar> columnMedians(size.width);
-        std::vector<uchar> values(side);
-        for (int y = radius; y < size.height - radius; ++y) {
-            for (int x = 0; x < size.width; ++x) {
-                for (int j = 0; j < side; ++j) {
-                    values[j] = input.row(y - radius + j)[x];
-                }
-                columnMedians[x] = median(values);
-            }
-            for (int x = radius; x < size.width - radius; ++x) {
-                std::copy_n(&columnMedians[x - radius], side, values.begin());
-                target.row(y)[x] = median(values);
-            }
-        }
+        const auto filterRow = [&](int width, const uchar* centres, uchar* medians) {
+            medianAlong<SIDE>(centres - RADIUS, input.pitch(), size.width, columnMedians.data());
+            medianAlong<SIDE>(&columnMedians[RADIUS], 1, width, medians);
+        };
+        forEachRow(input.rect().resize(-RADIUS, -RADIUS), filterRow, input, target);
     });
 }
 
@@ -87,11 +105,11 @@ void exactMedian(const Image& source, Image& target, int size, const WindowShape
 }  // namespace
 
 void medianOfMedian3x3(const Image& source, Image& target) {
-    medianOfMedians(source, target, 3);
+    medianOfMedians<3>(source, target);
 }
 
 void medianOfMedian5x5(const Image& source, Image& target) {
-    medianOfMedians(source, target, 5);
+    medianOfMedians<5>(source, target);
 }
 
 void medianBlock(const Image& source, Image& target, int size) {

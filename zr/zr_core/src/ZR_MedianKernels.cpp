@@ -82,11 +82,14 @@ template <size_t STEPS>
 [[gnu::always_inline]] inline void runNetwork(const Step (&network)[STEPS], ByteVector* slots) {
 #pragma GCC unroll 128
     for (const Step& step : network) {
-        const uint8x16_t a = slots[step.i].lanes;
-        const uint8x16_t b = slots[step.j].lanes;
-        slots[step.i].lanes = step.kind == Step::KEEP_MAX ? vmaxq_u8(a, b) : vminq_u8(a, b);
+        ByteVector& first = slots[step.i];
+        ByteVector& second = slots[step.j];
         if (step.kind == Step::SORT) {
-            slots[step.j].lanes = vmaxq_u8(a, b);
+            SortU8(first, second);
+        } else if (step.kind == Step::KEEP_MIN) {
+            first.lanes = vminq_u8(first.lanes, second.lanes);
+        } else {
+            first.lanes = vmaxq_u8(first.lanes, second.lanes);
         }
     }
 }

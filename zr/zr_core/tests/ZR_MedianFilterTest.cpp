@@ -65,6 +65,33 @@ TEST(MedianFilter, MedianOfMediansGoesByColumns) {
     EXPECT_ASSERTION(medianOfMedian3x3(GuardedImage(ramp, 1), image), "5 != 6");
 }
 
+TEST(MedianFilter, MedianOfMediansMatchesSorting) {
+    const GuardedImage source(randomImage({45, 12}, COLOR_MODE_MONO), 0);
+    for (const auto& [filter, radius] :
+         {std::pair(&medianOfMedian3x3, 1), {medianOfMedian5x5, 2}}) {
+        const int r = radius;
+        const auto middle = [r](auto valueAt) {
+            Bytes values;
+            for (int d = -r; d <= r; ++d) {
+                values.push_back(valueAt(d));
+            }
+            std::sort(values.begin(), values.end());
+            return values[r];
+        };
+        const auto naive = [&](int x, int y) {
+            if (!source.rect().resize(-r, -r).containsPixel({x, y})) {
+                return pixelOf(source, x, y);
+            }
+            return middle([&](int dx) {
+                return middle([&](int dy) { return pixelOf(source, x + dx, y + dy); });
+            });
+        };
+        GuardedImage target(source.size(), COLOR_MODE_MONO);
+        filter(source, target);
+        EXPECT_SAME_BYTES(target, imageOf(source.size(), COLOR_MODE_MONO, naive));
+    }
+}
+
 TEST(MedianKernels, LoadersFillTheirSlotsInReadingOrder) {
     const Image source = imageOf({20, 5}, COLOR_MODE_MONO, [](int x, int y) { return 50 * y + x; });
     const uchar* const rows[] = {source.row(0), source.row(1), source.row(2), source.row(3),

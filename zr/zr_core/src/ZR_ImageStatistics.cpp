@@ -1,6 +1,7 @@
 #include "ZR_ImageStatistics.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ZR_Assert.h"
 #include "ZR_Pixels.h"
@@ -27,29 +28,46 @@ struct Total {
     }
 };
 
-/// Calls `visit` with the first byte of every pixel that `rect` stands for.
-template <typename Visit>
+/// Calls `visit` with every pixel that `rect` stands for.
+template <typename Pixel, typename Visit>
 void forEachPixel(const Image& image, const Rect& rect, Visit visit) {
     ZR_ASSERT_CONTAINS(image.rect(), rect);
-    const auto visitRow = [&, depth = image.depth()](int width, const uchar* row) {
+    const auto visitRow = [&](int width, const uchar* row) {
         for (int x = 0; x < width; ++x) {
-            visit(row + x * depth);
+            visit(loadPixel<Pixel>(row, x));
         }
     };
     forEachRow(wholeIfNoArea(rect, image), visitRow, image);
 }
 
-Total channelTotal(const Image& image, const Rect& rect, int channel) {
-    Total total;
-    forEachPixel(image, rect, [&](const uchar* pixel) { total.sum += pixel[channel]; });
-    total.count = static_cast<uint32_t>(wholeIfDefault(rect, image).area());
-    return total;
+template <size_t CHANNELS>
+std::array<Total, CHANNELS> channelTotals(const Image& image, const Rect& rect) {
+    using Pixel = std::array<uchar, CHANNELS>;
+    std::array<uint64_t, CHANNELS> sums{};
+    forEachPixel<Pixel>(image, rect, [&](const Pixel& pixel) {
+        for (size_t channel = 0; channel < CHANNELS; ++channel) {
+            sums[channel] += pixel[channel];
+        }
+    });
+    const auto count = static_cast<uint32_t>(wholeIfDefault(rect, image).area());
+    std::array<Total, CHANNELS> totals;
+    for (size_t channel = 0; channel < CHANNELS; ++channel) {
+        totals[channel] = {sums[channel], count};
+    }
+    return totals;
+}
+
+/// Flattened: shrinking a patch calls this once a pixel, for a box of a few pixels.
+template <size_t CHANNELS>
+[[gnu::flatten]] void storeChannelMeans(const Image& image, const Rect& rect, uchar* mean) {
+    for (const Total& total : channelTotals<CHANNELS>(image, rect)) {
+        *mean++ = static_cast<uchar>(total.truncatedMean());
+    }
 }
 
 Total validDepthTotal(const Image& image, const Rect& rect) {
     Total total;
-    forEachPixel(image, rect, [&](const uchar* pixel) {
-        const uint16_t value = loadPixel<uint16_t>(pixel);
+    forEachPixel<uint16_t>(image, rect, [&](uint16_t value) {
         if (isValidDepth(value)) {
             total.sum += value;
             ++total.count;
@@ -62,13 +80,14 @@ Total validDepthTotal(const Image& image, const Rect& rect) {
 
 uint32_t imageSum(const Image& image, const Rect& rect) {
     uint32_t sum = 0;
+    const auto add = [&](uint32_t value) { sum += value; };
     switch (image.colorMode()) {
         case COLOR_MODE_MONO:
-            return static_cast<uint32_t>(channelTotal(image, rect, 0).sum);
+            forEachPixel<uchar>(image, rect, add);
+            return sum;
         case COLOR_MODE_MONO16:
         case COLOR_MODE_DEPTH:
-            forEachPixel(image, rect,
-                         [&](const uchar* pixel) { sum += loadPixel<uint16_t>(pixel); });
+            forEachPixel<uint16_t>(image, rect, add);
             return sum;
         default:
             ZR_ASSERT(0, "color mode not handled: " << image.colorMode());
@@ -78,7 +97,7 @@ uint32_t imageSum(const Image& image, const Rect& rect) {
 float imageMean(const Image& image, const Rect& rect) {
     switch (image.colorMode()) {
         case COLOR_MODE_MONO:
-            return channelTotal(image, rect, 0).mean();
+            return channelTotals<1>(image, rect)[0].mean();
         case COLOR_MODE_DEPTH:
             return validDepthTotal(image, rect).mean();
         default:
@@ -87,10 +106,10 @@ float imageMean(const Image& image, const Rect& rect) {
 }
 
 void imageMean(const Image& image, uchar* mean, const Rect& rect) {
-    if (image.colorMode() == COLOR_MODE_MONO || image.depth() == COLOUR_CHANNELS) {
-        for (int channel = 0; channel < image.depth(); ++channel) {
-            mean[channel] = channelTotal(image, rect, channel).truncatedMean();
-        }
+    if (image.colorMode() == COLOR_MODE_MONO) {
+        storeChannelMeans<1>(image, rect, mean);
+    } else if (image.depth() == COLOUR_CHANNELS) {
+        storeChannelMeans<COLOUR_CHANNELS>(image, rect, mean);
     } else if (image.colorMode() == COLOR_MODE_DEPTH) {
         storePixel<uint16_t>(mean, 0, validDepthTotal(image, rect).truncatedMean());
     } else {
@@ -103,7 +122,7 @@ uchar imageMax(const Image& image, const Rect& rect) {
     ZR_ASSERT_CONTAINS(image.rect(), rect);
     ZR_CHECK_COLOR_MODE(image, COLOR_MODE_MONO);
     uchar maximum = 0;
-    forEachPixel(image, rect, [&](const uchar* pixel) { maximum = std::max(maximum, *pixel); });
+    forEachPixel<uchar>(image, rect, [&](uchar value) { maximum = std::max(maximum, value); });
     return maximum;
 }
 

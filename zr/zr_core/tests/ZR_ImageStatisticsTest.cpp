@@ -73,5 +73,17 @@ TEST(ImageExtrema, RefineAParaboloidFarFromTheOrigin) {
     EXPECT_ASSERTION(findPreciseLocalExtremum(bowl, {9, 9}, Size(-9, -9)), "negative window");
 }
 
+TEST(ImageExtrema, AWindowOfTwoRowsOrColumnsIsSingular) {
+    for (int length = 4; length <= 15; ++length) {
+        for (const Size& size : {Size(length, 2), Size(2, length)}) {
+            const Image image = randomImage(size, COLOR_MODE_MONO);
+            for (const Point& point : {Point(0, 0), Point(size.width / 2, size.height / 2)}) {
+                EXPECT_ASSERTION(findPreciseLocalExtremum(image, point, Size(30, 30)),
+                                 "matrix inversion failed");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ZR

@@ -1,6 +1,9 @@
 #include "ZR_BoxFilter.h"
 
+#include <algorithm>
+#include <functional>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
 #include "ZR_Assert.h"
@@ -62,7 +65,8 @@ void averageRow(const Sum* columnSums, int count, int boxWidth, float scale, uch
     if constexpr (std::is_same_v<Sum, uint16_t>) {
         x = averageVectors(columnSums, count, boxWidth, scale, means);
     }
-    auto sum = std::accumulate(columnSums + x, columnSums + x + boxWidth - 1, uint64_t{0});
+    using BoxSum = std::common_type_t<Sum, uint32_t>;
+    BoxSum sum = std::accumulate(columnSums + x, columnSums + x + boxWidth - 1, BoxSum{0});
     for (; x < count; ++x) {
         sum += columnSums[x + boxWidth - 1];
         means[x] = saturateCast<uchar>(static_cast<float>(sum) * scale);

@@ -32,8 +32,10 @@ Size outputSize(const Image& source, const Image& filter, int step) {
     ZR_ASSERT_GE(step, 1);
     ZR_ASSERT(!filter.size().isEmpty(), "incorrect filter size: " << filter.size());
     ZR_ASSERT_CONTAINS(source.rect(), filter.rect());
-    return {(source.width() - filter.width()) / step + 1,
-            (source.height() - filter.height()) / step + 1};
+    const Size spare(source.width() - filter.width(), source.height() - filter.height());
+    // A division is a subroutine on older phones, and the networks come here thousands of times.
+    return step == 1 ? Size(spare.width + 1, spare.height + 1)
+                     : Size(spare.width / step + 1, spare.height / step + 1);
 }
 
 void checkAccumulator(const Image& dst, const Size& size) {

@@ -1,9 +1,10 @@
 #include "ZR_Regression.h"
 
-#include <numeric>
+#include <algorithm>
 
 #include "ZR_Assert.h"
 #include "ZR_Draw.h"
+#include "ZR_OrderedSums.h"
 
 namespace ZR {
 namespace {
@@ -23,7 +24,7 @@ float computeR2(const float* regressors, const float* response, const float* par
     if (n < 1) {
         return 0;
     }
-    const float mean = std::accumulate(response, response + n, 0.f) / static_cast<float>(n);
+    const float mean = orderedSum(response, n) / static_cast<float>(n);
     float total = 0;
     float explained = 0;
     for (int k = 0; k < n; ++k) {
@@ -37,22 +38,20 @@ float computeR2(const float* regressors, const float* response, const float* par
 float regression(const float* regressors, const float* response, float* parameters, int n, int m) {
     ZR_ASSERT_GE(m, 1);
     n = std::max(n, 0);
-    const auto dot = [n](const float* a, const float* b) {
-        return std::inner_product(a, a + n, b, 0.f);
-    };
     Matrix normal(Size(m, m));
     Matrix moments(Size(1, m));
     for (ptrdiff_t i = 0; i < m; ++i) {
         for (ptrdiff_t j = i; j < m; ++j) {
-            normal.row(i)[j] = normal.row(j)[i] = dot(regressors + i * n, regressors + j * n);
+            normal.row(i)[j] = normal.row(j)[i] =
+                orderedDot(regressors + i * n, regressors + j * n, n);
         }
-        moments[i] = dot(regressors + i * n, response);
+        moments[i] = orderedDot(regressors + i * n, response, n);
     }
     Matrix inverse;
     const bool status = Matrix::invert(normal, inverse);
     ZR_ASSERT(status, "matrix inversion failed: " << normal);
     for (int i = 0; i < m; ++i) {
-        parameters[i] = std::inner_product(inverse.row(i), inverse.row(i + 1), moments.data(), 0.f);
+        parameters[i] = orderedDot(inverse.row(i), moments.data(), m);
     }
     return computeR2(regressors, response, parameters, n, m);
 }

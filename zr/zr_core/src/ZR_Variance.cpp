@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "ZR_Neon.h"
+#include "ZR_OrderedSums.h"
 
 namespace ZR {
 namespace {
@@ -34,9 +35,10 @@ void sumProducts(const std::vector<P>& points, const P& center, Matrix& result, 
 }
 
 void divideUnlessZero(Matrix& matrix, float divisor) {
-    for (int k = 0; divisor > std::numeric_limits<float>::epsilon() && k < matrix.size().area();
-         ++k) {
-        matrix[k] /= divisor;
+    if (divisor > std::numeric_limits<float>::epsilon()) {
+        for (int k = 0; k < matrix.size().area(); ++k) {
+            matrix[k] /= divisor;
+        }
     }
 }
 
@@ -76,8 +78,8 @@ float variance(const float* values, int n) {
     if (n < 2) {
         return 0;
     }
-    const float sum = std::accumulate(values, values + n, 0.f);
-    const float squares = std::inner_product(values, values + n, values, 0.f);
+    const float sum = orderedSum(values, n);
+    const float squares = orderedDot(values, values, n);
     return std::max((squares - sum * sum / static_cast<float>(n)) / static_cast<float>(n - 1), 0.f);
 }
 

@@ -19,6 +19,19 @@ TEST(Variance, OfFloatsIsTheSampleVarianceAndNeverNegative) {
     EXPECT_GE(variance(std::vector(100, 1000.1f).data(), 100), 0);
 }
 
+TEST(Variance, OfFloatsSumsInAscendingOrder) {
+    for (int n = 2; n <= 50; ++n) {
+        const GuardedImage values(randomImage({n, 1}, COLOR_MODE_FLOAT, n));
+        float sum = 0;
+        float squares = 0;
+        for (const float value : elementsOf<float>(values)) {
+            sum += value;
+            squares += value * value;
+        }
+        EXPECT_EQ(variance(values.row<float>(0), n), (squares - sum * sum / n) / (n - 1)) << n;
+    }
+}
+
 TEST(Variance, OfPointsHoldsForEveryTailAndForLongLists) {
     for (const int n : {2, 3, 4, 5, 6, 7, 400}) {
         std::vector<Point> points;

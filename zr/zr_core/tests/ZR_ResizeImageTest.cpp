@@ -28,13 +28,13 @@ TEST(Resize, MatchesWorkedExamples) {
         {resizeImageAccurate, monoImage(4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 175}),
          0.25f, monoImage(1, {10})},
     };
-    for (const auto& [resize, source, zoom, expected] : cases) {
+    for (const auto& c : cases) {
         Image target;
-        resize(GuardedImage(source), target, zoom, Rect());
-        EXPECT_SAME_BYTES(target, expected);
-        EXPECT_ASSERTION(resize(expected, target, NAN, Rect()), "(zoom) >= (0)");
-        EXPECT_ASSERTION(resize(expected, target, 1, Rect(0, 0, 9, 1)), "is out of");
-        EXPECT_ASSERTION(resize(Image(Size(4, 4), COLOR_MODE_RMCT), target, 0.3f, Rect()),
+        c.resize(GuardedImage(c.source), target, c.zoom, Rect());
+        EXPECT_SAME_BYTES(target, c.expected);
+        EXPECT_ASSERTION(c.resize(c.expected, target, NAN, Rect()), "(zoom) >= (0)");
+        EXPECT_ASSERTION(c.resize(c.expected, target, 1, Rect(0, 0, 9, 1)), "is out of");
+        EXPECT_ASSERTION(c.resize(Image(Size(4, 4), COLOR_MODE_RMCT), target, 0.3f, Rect()),
                          "not supported");
     }
 }

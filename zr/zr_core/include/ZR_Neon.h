@@ -11,12 +11,13 @@
 #define SIMDE_ENABLE_NATIVE_ALIASES
 #define SIMDE_X86_MMX_NO_NATIVE  // Half-width vectors are faster in SSE registers.
 #include <simde/arm/neon.h>
+#include <simde/x86/sse4.1.h>
 #endif
 
 namespace ZR {
 
-// One instruction each on ARM. SIMDe has only lane-by-lane forms of them, so they are composed from
-// what it does well.
+// One operation each on ARM. SIMDe has only lane-by-lane forms of them, so they are composed from
+// what it does well, its portable SSE operations included.
 
 /// (a + b) >> 1 without overflow.
 inline uint8x16_t halvingAdd(uint8x16_t a, uint8x16_t b) {
@@ -32,8 +33,38 @@ inline uint16x8_t addAdjacent(uint8x16_t bytes) {
 #if defined(__ARM_NEON)
     return vpaddlq_u8(bytes);
 #else
-    const uint16x8_t pairs = vreinterpretq_u16_u8(bytes);
-    return vsraq_n_u16(vandq_u16(pairs, vdupq_n_u16(UINT8_MAX)), pairs, 8);
+    return uint16x8_t(simde_mm_maddubs_epi16(simde__m128i(bytes), simde_mm_set1_epi8(1)));
+#endif
+}
+
+/// Moves every lane `COUNT` places up and fills in zeros.
+template <int COUNT>
+uint16x8_t shiftLanesUp(uint16x8_t lanes) {
+#if defined(__ARM_NEON)
+    return vextq_u16(vdupq_n_u16(0), lanes, 8 - COUNT);
+#else
+    return uint16x8_t(simde_mm_slli_si128(simde__m128i(lanes), 2 * COUNT));
+#endif
+}
+
+/// The last lane in all four.
+inline uint32x4_t repeatLastLane(uint32x4_t lanes) {
+#if defined(__ARM_NEON)
+    return vdupq_lane_u32(vget_high_u32(lanes), 1);
+#else
+    return uint32x4_t(simde_mm_shuffle_epi32(simde__m128i(lanes), 0xFF));
+#endif
+}
+
+/// Stores the eight bytes of `table` that the eight `indices`, each below 16, select.
+inline void storeSelected(uint8_t* target, uint8x16_t table, const uint8_t* indices) {
+#if defined(__ARM_NEON)
+    const uint8x8x2_t halves = {{vget_low_u8(table), vget_high_u8(table)}};
+    vst1_u8(target, vtbl2_u8(halves, vld1_u8(indices)));
+#else
+    const simde__m128i selected =
+        simde_mm_shuffle_epi8(simde__m128i(table), simde_mm_loadu_si64(indices));
+    simde_mm_storeu_si64(target, selected);
 #endif
 }
 
@@ -42,9 +73,7 @@ inline uint16x8_t loadWidened(const uint8_t* bytes) {
 #if defined(__ARM_NEON)
     return vmovl_u8(vld1_u8(bytes));
 #else
-    uint64_t word = 0;
-    __builtin_memcpy(&word, bytes, sizeof(word));
-    return vreinterpretq_u16_u8(vzip1q_u8(vreinterpretq_u8_u64(vdupq_n_u64(word)), vdupq_n_u8(0)));
+    return uint16x8_t(simde_mm_cvtepu8_epi16(simde_mm_loadu_si64(bytes)));
 #endif
 }
 

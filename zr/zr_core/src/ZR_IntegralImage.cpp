@@ -10,27 +10,36 @@
 namespace ZR {
 namespace {
 
+constexpr int LANES = 16;
+
+/// The running sums of sixteen pixels, in two halves. They are taken over pairs of pixels, which
+/// halves the work, and the sums that end in the middle of a pair are filled in afterwards.
+uint16x8x2_t runningSums(uint8x16_t pixels) {
+    uint16x8_t odd = addAdjacent(pixels);
+    odd = vaddq_u16(odd, shiftLanesUp<1>(odd));
+    odd = vaddq_u16(odd, shiftLanesUp<2>(odd));
+    odd = vaddq_u16(odd, shiftLanesUp<4>(odd));
+    const uint16x8_t even = vsubq_u16(odd, vshrq_n_u16(vreinterpretq_u16_u8(pixels), 8));
+    return vzipq_u16(even, odd);
+}
+
 /// cells[x] = above[x] + pixels[0] + ... + pixels[x].
 void integrateRow(int width, const uchar* pixels, const uchar* above, uchar* cells) {
-    constexpr int LANES = 8;
-    const uint16x8_t zeros = vdupq_n_u16(0);
     uint32x4_t carry = vdupq_n_u32(0);
     int x = 0;
     for (; x + LANES <= width; x += LANES) {
-        uint16x8_t prefix = loadWidened(pixels + x);
-        prefix = vaddq_u16(prefix, vextq_u16(zeros, prefix, LANES - 1));
-        prefix = vaddq_u16(prefix, vextq_u16(zeros, prefix, LANES - 2));
-        prefix = vaddq_u16(prefix, vextq_u16(zeros, prefix, LANES - 4));
-
-        const uint16x8x2_t widened = vzipq_u16(prefix, zeros);
+        const uint16x8x2_t halves = runningSums(vld1q_u8(pixels + x));
+        size_t offset = x * sizeof(uint32_t);
         uint32x4_t sums = carry;
-        for (int half = 0; half < 2; ++half) {
-            const size_t offset = (x + half * LANES / 2) * sizeof(uint32_t);
-            sums = vaddq_u32(carry, vreinterpretq_u32_u16(widened.val[half]));
-            const uint32x4_t cellsAbove = vreinterpretq_u32_u8(vld1q_u8(above + offset));
-            vst1q_u8(cells + offset, vreinterpretq_u8_u32(vaddq_u32(sums, cellsAbove)));
+        for (const uint16x8_t half : halves.val) {
+            for (const uint16x8_t widened : vzipq_u16(half, vdupq_n_u16(0)).val) {
+                sums = vaddq_u32(carry, vreinterpretq_u32_u16(widened));
+                const uint32x4_t cellsAbove = vreinterpretq_u32_u8(vld1q_u8(above + offset));
+                vst1q_u8(cells + offset, vreinterpretq_u8_u32(vaddq_u32(sums, cellsAbove)));
+                offset += sizeof(sums);
+            }
         }
-        carry = vdupq_n_u32(vgetq_lane_u32(sums, 3));
+        carry = repeatLastLane(sums);
     }
     for (uint32_t sum = vgetq_lane_u32(carry, 0); x < width; ++x) {
         sum += pixels[x];

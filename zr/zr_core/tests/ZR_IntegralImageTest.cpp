@@ -9,7 +9,7 @@ namespace {
 using namespace Testing;
 
 TEST(IntegralImage, SumsInsideTheRectangleAndClearsTheRest) {
-    for (int width = 2; width <= 27; ++width) {
+    for (int width = 2; width <= 50; ++width) {
         const GuardedImage source(randomImage(Size(width, 4), COLOR_MODE_MONO, width), 3);
         for (const Rect& rect :
              {source.rect(), Rect(1, 1, width - 1, 3), Rect(), Rect(2, 3, 1, 1)}) {
@@ -23,6 +23,13 @@ TEST(IntegralImage, SumsInsideTheRectangleAndClearsTheRest) {
                 }));
         }
     }
+}
+
+TEST(IntegralImage, RowSumsOutgrowSixteenBits) {
+    Image integral;
+    computeIntegral(uniformImage(Size(600, 2), COLOR_MODE_MONO, 255), integral);
+    EXPECT_SAME_BYTES(integral, imageOf<uint32_t>(Size(601, 3), COLOR_MODE_INTEGRAL,
+                                                  [](int x, int y) { return 255 * x * y; }));
 }
 
 TEST(IntegralImage, PackedFormsNeedRowsWithoutGaps) {

@@ -57,16 +57,43 @@ void blockMean(const Image& image, const Rect& block, uchar* mean) {
     }
 }
 
-void gatherPixels(const uchar* source, const int* offsets, int count, int depth, uchar* target) {
-    if (depth == 1) {
-#pragma GCC unroll 8
-        for (int i = 0; i < count; ++i) {
-            target[i] = source[offsets[i]];
-        }
-        return;
+ColumnPicker::ColumnPicker(const Image& source, const int* columns, int count)
+    : columns_(columns), count_(count), depth_(source.depth()) {
+    grouped_ = depth_ == 1 && formGroups(source.width());
+}
+
+bool ColumnPicker::formGroups(int sourceWidth) {
+    if (count_ < GROUP || sourceWidth < WINDOW) {
+        return false;
     }
-    for (int i = 0; i < count; ++i) {
-        std::memcpy(target + i * depth, source + offsets[i], depth);
+    bool allFit = true;
+    Group* group = groups_;
+    forEachBlock<GROUP>(count_, [&](int first) {
+        group->windowStart = std::min(columns_[first], sourceWidth - WINDOW);
+        group->targetStart = first;
+        for (int i = 0; i < GROUP; ++i) {
+            const int index = columns_[first + i] - group->windowStart;
+            allFit = allFit && index >= 0 && index < WINDOW;
+            group->indices[i] = static_cast<uchar>(index);
+        }
+        ++group;
+    });
+    return allFit;
+}
+
+void ColumnPicker::pick(const uchar* row, uchar* target) const {
+    if (grouped_) {
+        const Group* const end = groups_ + (count_ + GROUP - 1) / GROUP;
+        for (const Group* group = groups_; group != end; ++group) {
+            storeSelected(target + group->targetStart, vld1q_u8(row + group->windowStart),
+                          group->indices);
+        }
+    } else if (depth_ == 1) {
+        std::transform(columns_, columns_ + count_, target, [row](int x) { return row[x]; });
+    } else {
+        for (int i = 0; i < count_; ++i) {
+            std::memcpy(target + i * depth_, row + columns_[i] * depth_, depth_);
+        }
     }
 }
 

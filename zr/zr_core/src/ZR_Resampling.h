@@ -16,7 +16,7 @@ constexpr const char* POSITIVE_ZOOM = "Zoom value must be positive";
 constexpr const char* NEED_MONO_OR_DEPTH = ", but need COLOR_MODE_MONO or COLOR_MODE_DEPTH";
 
 /// Column tables live on the stack and serve this many columns at a time.
-constexpr int TABLE_COLUMNS = 256;
+constexpr int TABLE_COLUMNS = 512;
 
 // In single precision and truncated: 240 / 1.2f is 199.
 inline int multiplied(int value, float zoom) {
@@ -54,8 +54,33 @@ void keepFirstPixel(const Image& source, Image& target);
 /// zeros for an empty block.
 void blockMean(const Image& image, const Rect& block, uchar* mean);
 
-/// Copies `count` pixels of `depth` bytes from `source + offsets[i]` to consecutive places.
-void gatherPixels(const uchar* source, const int* offsets, int count, int depth, uchar* target);
+/// Copies the same choice of columns out of any row of an image.
+class ColumnPicker {
+public:
+    /// `count` is at most `TABLE_COLUMNS`. The `columns` lie inside `source` and must outlive this.
+    ColumnPicker(const Image& source, const int* columns, int count);
+
+    void pick(const uchar* row, uchar* target) const;
+
+private:
+    static constexpr int GROUP = 8;
+    static constexpr int WINDOW = 16;
+
+    /// One-byte pixels that lie close together are shuffled out of one window of the row.
+    struct Group {
+        int windowStart;
+        int targetStart;
+        uchar indices[GROUP];
+    };
+
+    bool formGroups(int sourceWidth);
+
+    const int* columns_;
+    int count_;
+    int depth_;
+    Group groups_[TABLE_COLUMNS / GROUP];
+    bool grouped_;
+};
 
 /// Fills `rect` of `target` with the source pixels at (`columnOf(x)`, `rowOf(y)`), clamped to the
 /// source.
@@ -66,15 +91,16 @@ void sampleNearest(const Image& source, Image& target, const Rect& rect, ColumnO
         return;
     }
     ZR_ASSERT(!source.size().isEmpty(), "the source has no pixels");
-    int offsets[TABLE_COLUMNS];
+    int columns[TABLE_COLUMNS];
     for (int left = rect.left, count = 0; left < rect.right; left += count) {
         count = std::min(TABLE_COLUMNS, rect.right - left);
         for (int i = 0; i < count; ++i) {
-            offsets[i] = std::clamp(columnOf(left + i), 0, source.width() - 1) * source.depth();
+            columns[i] = std::clamp(columnOf(left + i), 0, source.width() - 1);
         }
+        const ColumnPicker picker(source, columns, count);
         for (int y = rect.top; y < rect.bottom; ++y) {
-            const uchar* const row = source.row(std::clamp(rowOf(y), 0, source.height() - 1));
-            gatherPixels(row, offsets, count, source.depth(), target.data(left, y));
+            picker.pick(source.row(std::clamp(rowOf(y), 0, source.height() - 1)),
+                        target.data(left, y));
         }
     }
 }

@@ -26,6 +26,23 @@ TEST(SkipSampling, PicksPixelsAtTruncatedMultiples) {
     EXPECT_SAME_BYTES(target, monoImage(1, {5}));
 }
 
+TEST(SkipSampling, MonoRowsOfAnyWidthStayInsideTheSource) {
+    for (const int width : {7, 15, 16, 17, 31, 40, 620, 1030}) {
+        for (const float zoom : {0.4f, 1.f, 1.2f, 1.99f, 2.2f, 2.3f}) {
+            const Image pixels = randomImage(Size(width, 5), COLOR_MODE_MONO, width);
+            const Image expected =
+                imageOf(Size(width / zoom, 5 / zoom), COLOR_MODE_MONO, [&](int x, int y) {
+                    return pixelOf(pixels, static_cast<int>(x * zoom), static_cast<int>(y * zoom));
+                });
+            for (const auto edge : {GuardedBuffer::GUARD_START, GuardedBuffer::GUARD_END}) {
+                GuardedImage target(expected.size(), COLOR_MODE_MONO);
+                zoomSkipImage(GuardedImage(pixels, 0, edge), target, zoom);
+                EXPECT_SAME_BYTES(target, expected) << width << " " << zoom;
+            }
+        }
+    }
+}
+
 TEST(SkipSampling, RefusesBadArguments) {
     const Image mono = randomImage(Size(10, 10), COLOR_MODE_MONO);
     Image target = mono;

@@ -1,12 +1,16 @@
 #include "ZR_RotateAndZoom.h"
 
+#include <array>
 #include <cmath>
+#include <numeric>
+#include <utility>
 
 #include "ZR_Assert.h"
 #include "ZR_Draw.h"
 #include "ZR_GeometryUtilities2d.h"
 #include "ZR_ImageStatistics.h"
 #include "ZR_Neon.h"
+#include "ZR_Pixels.h"
 #include "ZR_Resampling.h"
 
 namespace ZR {
@@ -17,6 +21,8 @@ using detail::TABLE_COLUMNS;
 constexpr float MAX_BILINEAR_ZOOM = 3;
 constexpr int FRACTION_BITS = 8;
 constexpr int ONE_PIXEL = 1 << FRACTION_BITS;
+constexpr int LANES = 16;
+static_assert(TABLE_COLUMNS % LANES == 0);
 constexpr const char* DIFFERENT_ZOOMS = "different zooms not implemented yet";
 
 /// From target pixels to source pixels.
@@ -54,19 +60,25 @@ int toFixedPoint(float pixels) {
     return saturateCast<int>(ONE_PIXEL * pixels);
 }
 
-/// Source positions, in 1/256 pixel, of a run of target pixels.
+/// Source positions, in 1/256 pixel, of a run of target pixels. The last block of `LANES` is always
+/// filled up with positions that are safe to sample.
 struct Positions {
     int32_t x[TABLE_COLUMNS];
     int32_t y[TABLE_COLUMNS];
 };
 
-/// A saturating sum clamps as the exact one would.
+/// `lowest` is not negative. The steps are clamped before they are added, so no sum overflows.
 void addAndClamp(const int32_t* steps, int count, int start, int lowest, int highest,
                  int32_t* positions) {
-    for (int i = 0; i < count; i += 4) {
-        const int32x4_t sum = vqaddq_s32(vld1q_s32(steps + i), vdupq_n_s32(start));
-        vst1q_s32(positions + i,
-                  vminq_s32(vmaxq_s32(sum, vdupq_n_s32(lowest)), vdupq_n_s32(highest)));
+    const int base = std::max(start, lowest - maxValue<int>());
+    const int32x4_t bases = vdupq_n_s32(base);
+    const int32x4_t minSteps = vdupq_n_s32(lowest - base);
+    const int32x4_t maxSteps = vdupq_n_s32(saturateCast<int>(int64_t{highest} - base));
+    for (int block = 0; block < count; block += LANES) {
+        for (int i = block; i < block + LANES; i += 4) {
+            const int32x4_t step = vminq_s32(vmaxq_s32(vld1q_s32(steps + i), minSteps), maxSteps);
+            vst1q_s32(positions + i, vaddq_s32(step, bases));
+        }
     }
 }
 
@@ -96,21 +108,101 @@ void forEachRun(Image& target, const Mapping& mapping, const Rect& limits, Sampl
     }
 }
 
-/// Every position has a right and a lower neighbour.
-void interpolateMono(const uchar* source, ptrdiff_t pitch, const Positions& positions, int count,
+/// a * (256 - fraction) + b * fraction for bytes a and b. The terms may wrap; their sum does not.
+uint16x8_t blend(uint16x8_t a, uint16x8_t b, uint16x8_t fraction) {
+    return vmlaq_u16(vshlq_n_u16(a, FRACTION_BITS), vsubq_u16(b, a), fraction);
+}
+
+uint16x8_t lowBytes(uint16x8_t lanes) {
+    return vandq_u16(lanes, vdupq_n_u16(UINT8_MAX));
+}
+
+uint16x8_t highBytes(uint16x8_t lanes) {
+    return vshrq_n_u16(lanes, 8);
+}
+
+/// The fractions of eight positions.
+uint16x8_t fractionsOf(const int32_t* positions) {
+    const uint16x8_t first = vreinterpretq_u16_s32(vld1q_s32(positions));
+    const uint16x8_t second = vreinterpretq_u16_s32(vld1q_s32(positions + 4));
+    return lowBytes(vuzpq_u16(first, second).val[0]);
+}
+
+/// The pixel at each of eight offsets, with its right neighbour in the high byte.
+template <int... LANE>
+uint16x8_t gatherPairs(const uchar* source, const uint32_t* offsets,
+                       std::integer_sequence<int, LANE...>) {
+    return uint16x8_t{loadPixel<uint16_t>(source + offsets[LANE])...};
+}
+
+/// Eight bilinear samples, in the high bytes.
+inline uint16x8_t interpolateLanes(const uchar* source, ptrdiff_t pitch, const uint32_t* offsets,
+                                   uint16x8_t fx, uint16x8_t fy) {
+    const auto blendAlongRow = [&](const uchar* origin) {
+        const uint16x8_t pairs = gatherPairs(origin, offsets, std::make_integer_sequence<int, 8>());
+        return blend(lowBytes(pairs), highBytes(pairs), fx);
+    };
+    const uint16x8_t upper = blendAlongRow(source);
+    const uint16x8_t lower = blendAlongRow(source + pitch);
+    // The 24-bit sum is formed byte by byte, which keeps it exact in 16-bit lanes.
+    return vsraq_n_u16(blend(highBytes(upper), highBytes(lower), fy),
+                       blend(lowBytes(upper), lowBytes(lower), fy), 8);
+}
+
+/// Every position has a right and a lower neighbour, and every byte offset fits an `int`.
+void interpolateMono(const uchar* source, int pitch, const Positions& at, int count,
                      uchar* pixels) {
+    uint32_t offsets[TABLE_COLUMNS];
+    const int paddedCount = (count + LANES - 1) / LANES * LANES;
+    for (int i = 0; i < paddedCount; i += 4) {
+        const int32x4_t columns = vshrq_n_s32(vld1q_s32(at.x + i), FRACTION_BITS);
+        const int32x4_t rows = vshrq_n_s32(vld1q_s32(at.y + i), FRACTION_BITS);
+        vst1q_u32(offsets + i, vreinterpretq_u32_s32(vmlaq_n_s32(columns, rows, pitch)));
+    }
+    uchar samples[TABLE_COLUMNS];
+    const auto samplesAt = [&](int i) {
+        return vreinterpretq_u8_u16(interpolateLanes(source, pitch, offsets + i,
+                                                     fractionsOf(at.x + i), fractionsOf(at.y + i)));
+    };
+    for (int i = 0; i < count; i += LANES) {
+        vst1q_u8(samples + i, vuzpq_u8(samplesAt(i), samplesAt(i + LANES / 2)).val[1]);
+    }
+    std::memcpy(pixels, samples, count);
+}
+
+/// The box around a position, which the caller has kept far enough from the edges.
+Rect boxAround(const Positions& at, int i, int side) {
+    const int left = (at.x[i] >> FRACTION_BITS) - side / 2;
+    const int top = (at.y[i] >> FRACTION_BITS) - side / 2;
+    return {left, top, left + side, top + side};
+}
+
+/// A known side unrolls the sum and spares the division.
+template <int SIDE>
+void averageMono(const Image& source, const Positions& at, int count, uchar* pixels) {
+    const ptrdiff_t pitch = source.pitch();
     for (int i = 0; i < count; ++i) {
-        const int x = positions.x[i];
-        const int y = positions.y[i];
-        const uchar* const upper = source + (y >> FRACTION_BITS) * pitch + (x >> FRACTION_BITS);
-        const uchar* const lower = upper + pitch;
-        const uint32_t fx = x & (ONE_PIXEL - 1);
-        const uint32_t fy = y & (ONE_PIXEL - 1);
-        // Both columns at once, one in each half of a word.
-        const uint32_t top = upper[0] | upper[1] << 16;
-        const uint32_t bottom = lower[0] | lower[1] << 16;
-        const uint32_t columns = top * (ONE_PIXEL - fy) + bottom * fy;
-        pixels[i] = ((columns & UINT16_MAX) * (ONE_PIXEL - fx) + (columns >> 16) * fx) >> 16;
+        const Rect box = boxAround(at, i, SIDE);
+        const uchar* const corner = source.row(box.top) + box.left;
+        uint32_t sum = 0;
+        for (int y = 0; y < SIDE; ++y) {
+            sum = std::accumulate(corner + y * pitch, corner + y * pitch + SIDE, sum);
+        }
+        pixels[i] = static_cast<uchar>(sum / (SIDE * SIDE));
+    }
+}
+
+void averageBoxes(const Image& source, int side, const Positions& at, int count, uchar* pixels) {
+    constexpr int FIRST_SIDE = 3;
+    static constexpr std::array MONO_KERNELS = {averageMono<3>, averageMono<4>, averageMono<5>,
+                                                averageMono<6>, averageMono<7>, averageMono<8>};
+    const auto kernel = static_cast<size_t>(side - FIRST_SIDE);
+    if (source.colorMode() == COLOR_MODE_MONO && kernel < MONO_KERNELS.size()) {
+        MONO_KERNELS[kernel](source, at, count, pixels);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        imageMean(source, pixels + i * source.depth(), boxAround(at, i, side));
     }
 }
 
@@ -150,10 +242,11 @@ bool rotateAndZoomImageNn(const Image& source, Image& target, float angle, float
     ZR_ASSERT(!source.size().isEmpty(), "the source has no pixels");
     const Mapping mapping = makeMapping(angle, zoom, sourceCenter, targetCenter);
     const Rect limits(0, 0, lastPosition(source.width()), lastPosition(source.height()));
-    const bool isPlainMono = source.colorMode() == COLOR_MODE_MONO && !limits.isEmpty();
+    const bool isPlainMono = source.colorMode() == COLOR_MODE_MONO && !limits.isEmpty() &&
+                             int64_t{source.stripLength()} * source.height() <= maxValue<int>();
     forEachRun(target, mapping, limits, [&](const Positions& at, int count, uchar* pixels) {
         if (isPlainMono) {
-            interpolateMono(source.data(), source.pitch(), at, count, pixels);
+            interpolateMono(source.data(), static_cast<int>(source.pitch()), at, count, pixels);
             return;
         }
         for (int i = 0; i < count; ++i) {
@@ -172,14 +265,15 @@ bool rotateAndZoomImageAverage(const Image& source, Image& target, float angle, 
         return false;
     }
     const Mapping mapping = makeMapping(angle, zoom, sourceCenter, targetCenter);
-    const Rect centredBox = Rect(Size(side, side)).shifted(-(side / 2), -(side / 2));
-    const Rect anywhere(minValue<int>(), minValue<int>(), maxValue<int>(), maxValue<int>());
-    forEachRun(target, mapping, anywhere, [&](const Positions& at, int count, uchar* pixels) {
-        for (int i = 0; i < count; ++i) {
-            Rect box = centredBox.shifted(at.x[i] / ONE_PIXEL, at.y[i] / ONE_PIXEL);
-            box.shiftInBoundary(source.rect());
-            imageMean(source, pixels + i * source.depth(), box);
-        }
+    // Clamping a box's centre is moving the box inside the source.
+    const int reach = side / 2;
+    const auto lastCentre = [&](int length) {
+        return saturateCast<int>(int64_t{length - side + reach} * ONE_PIXEL);
+    };
+    const Rect limits(reach * ONE_PIXEL, reach * ONE_PIXEL, lastCentre(source.width()),
+                      lastCentre(source.height()));
+    forEachRun(target, mapping, limits, [&](const Positions& at, int count, uchar* pixels) {
+        averageBoxes(source, side, at, count, pixels);
     });
     return mapping.staysInside(source.size(), target.size());
 }

@@ -24,10 +24,10 @@ Point naivePosition(const Matrix& m, const PointF& from, const PointF& to, int x
 TEST(RotateAndZoom, MatchesTheNaiveSamplersOnBothPaths) {
     const GuardedImage source(randomImage(Size(90, 70), COLOR_MODE_MONO), 3);
     const PointF from(44.3f, 35);
-    const PointF to(140, 9.5f);
+    const PointF to(470, 4.5f);
     for (const float angle : {0.f, 0.4f, -PI / 2, 3.f}) {
-        for (const float zoom : {0.3f, 1.1519f, 3.f, 3.01f, 6.5f}) {
-            GuardedImage target(Size(301, 21), COLOR_MODE_MONO);
+        for (const float zoom : {0.3f, 1.1519f, 3.f, 3.01f, 4.f, 6.5f, 8.9f, 9.f, 70.f}) {
+            GuardedImage target(Size(531, 9), COLOR_MODE_MONO);
             rotateAndZoomImage(source, target, angle, zoom, from, to);
             const Matrix matrix = rotationMatrix2d(angle) * zoom;
             EXPECT_SAME_BYTES(
@@ -80,6 +80,15 @@ TEST(RotateAndZoom, SurvivesThinSourcesAndWildPositions) {
             rotateAndZoomImage(Image(Size(0, 3), COLOR_MODE_MONO), target, 0, 1, PointF()),
             "no pixels");
     }
+}
+
+TEST(RotateAndZoom, FarPositionsTakeTheNearestCorner) {
+    const GuardedImage source(monoImage(3, {10, 10, 50, 10, 10, 50, 90, 90, 200}));
+    Image target(Size(17, 1), COLOR_MODE_MONO);
+    rotateAndZoomImage(source, target, 0, 3, PointF(-1e30f, -1e30f));
+    EXPECT_EQ(elementsOf(target), Bytes(17, 10));
+    rotateAndZoomImage(source, target, 0, 3, PointF(1e30f, 1e30f));
+    EXPECT_EQ(elementsOf(target), Bytes(17, 198));  // 1/256 short of the last pixel on both axes.
 }
 
 TEST(RotateAndZoom, BlendsTheSidesOfATurnedFrame) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "ZR_Assert.h"
 #include "ZR_Draw.h"
@@ -109,28 +110,43 @@ private:
 
 constexpr int RUN = 64;
 
-/// The table coordinates of up to `RUN` pixels.
+constexpr int TABLE_ROW_BITS = 9;
+static_assert(std::extent_v<GradientTable, 1> == 1 << TABLE_ROW_BITS);
+
+/// Where up to `RUN` pixels are found in a gradient table, in bytes from its start.
 struct GradientRun {
-    int16_t a[RUN];
-    int16_t b[RUN];
+    uint32_t offsets[RUN];
 
     GradientRun(const uchar* pixels, ptrdiff_t stride, int count) {
         constexpr int LANES = 8;
         if (count < LANES) {
             for (int i = 0; i < count; ++i) {
-                const Point gradient = detail::sobelAt(pixels + i, stride);
-                a[i] = static_cast<int16_t>(gradient.x / 4);
-                b[i] = static_cast<int16_t>(gradient.y / 4);
+                const Point entry = detail::sobelAt(pixels + i, stride) / 4 + Point(CENTRE, CENTRE);
+                offsets[i] = entry.x << TABLE_ROW_BITS | entry.y;
             }
             return;
         }
-        forEachBlock<LANES>(count, [&](int i) {
-            const detail::SobelLanes gradients = detail::sobelLanesAt(pixels + i, stride);
-            vst1q_s16(a + i, detail::shiftTowardZero<2>(gradients.x));
-            vst1q_s16(b + i, detail::shiftTowardZero<2>(gradients.y));
-        });
+        forEachBlock<LANES>(
+            count, [&](int i) { store(detail::sobelLanesAt(pixels + i, stride), offsets + i); });
+    }
+
+    static void store(const detail::SobelLanes& gradients, uint32_t* target) {
+        const auto toCoordinates = [](int16x8_t derivatives) {
+            return vreinterpretq_u16_s16(
+                vaddq_s16(detail::shiftTowardZero<2>(derivatives), vdupq_n_s16(CENTRE)));
+        };
+        const uint16x8_t rows = toCoordinates(gradients.x);
+        const uint16x8_t lowHalves =
+            vorrq_u16(vshlq_n_u16(rows, TABLE_ROW_BITS), toCoordinates(gradients.y));
+        const uint16x8x2_t words = vzipq_u16(lowHalves, vshrq_n_u16(rows, 16 - TABLE_ROW_BITS));
+        vst1q_u32(target, vreinterpretq_u32_u16(words.val[0]));
+        vst1q_u32(target + 4, vreinterpretq_u32_u16(words.val[1]));
     }
 };
+
+uchar entryAt(const GradientTable& table, uint32_t offset) {
+    return reinterpret_cast<const uchar*>(&table)[offset];
+}
 
 /// `corner` is the first pixel of a rectangle of at least 3 x 3.
 template <int BINS>
@@ -149,9 +165,7 @@ void integrate(const uchar* corner, ptrdiff_t stride, const GradientTable& bins,
             const int count = std::min(RUN, size.width - 1 - x);
             const GradientRun run(corner + y * stride + x, stride, count);
             for (int i = 0; i < count; ++i, cell += CELL_BYTES) {
-                const int a = CENTRE + run.a[i];
-                const int b = CENTRE + run.b[i];
-                sums.add(bins[a][b], magnitudes[a][b]);
+                sums.add(entryAt(bins, run.offsets[i]), entryAt(magnitudes, run.offsets[i]));
                 sums.storeOnTopOf(cell - pitch, cell);
             }
         }

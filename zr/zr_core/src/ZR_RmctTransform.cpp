@@ -47,10 +47,11 @@ uint8x16_t computeCodes(const uchar* pixels, const Offsets& offsets) {
 
     uint8x16_t codes = vdupq_n_u8(0);
     for (const uint8x16_t& neighbour : neighbours) {
-        // A true comparison is -1: this shifts a bit in from the right.
-        codes = vsubq_u8(vaddq_u8(codes, codes), vcgtq_u8(neighbour, thresholds));
+        // A true comparison is -1: this shifts a bit in from the right. The bits are gathered
+        // inverted, because SIMDe's "at most" is much cheaper than its "greater".
+        codes = vsubq_u8(vaddq_u8(codes, codes), vcleq_u8(neighbour, thresholds));
     }
-    return codes;
+    return vmvnq_u8(codes);
 }
 
 void computeInnerCodes(const Image& image, Image& rmct) {

@@ -11,7 +11,6 @@ namespace ZR {
 namespace {
 
 using namespace Testing;
-using Bytes = std::vector<uchar>;
 using PairOperation = void (*)(const Image&, const Image&, Image&, const Rect&);
 
 Image mono(const Bytes& values) {

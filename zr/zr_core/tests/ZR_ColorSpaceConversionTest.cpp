@@ -13,7 +13,6 @@ namespace ZR {
 namespace {
 
 using namespace Testing;
-using Bytes = std::vector<uchar>;
 using Conversion = void (*)(const Image&, Image&, const Rect&);
 
 Image converted(Conversion convert, const Image& source, const Rect& rect = Rect()) {

@@ -7,7 +7,6 @@ namespace ZR {
 namespace {
 
 using namespace Testing;
-using Bytes = std::vector<uchar>;
 
 Image depths(const std::vector<ushort>& values) {
     return makeRow(COLOR_MODE_DEPTH, values);

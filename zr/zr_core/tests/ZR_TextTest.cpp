@@ -10,7 +10,6 @@ namespace ZR {
 namespace {
 
 using namespace Testing;
-using Bytes = std::vector<uchar>;
 
 constexpr uchar PAPER = 100;
 

@@ -1,0 +1,77 @@
+#include "ZR_Yuv420Converter.h"
+
+#include "TestImages.h"
+#include "TestLog.h"
+
+namespace ZR {
+namespace {
+
+using namespace Testing;
+using Bytes = std::vector<uchar>;
+
+Image convertPixelByPixel(const Image& nv21, int zoom, bool swapRedBlue) {
+    const int rows = nv21.height() * 2 / 3;
+    Image bgr(Size(nv21.width() / zoom, rows / zoom), COLOR_MODE_BGR);
+    uchar* out = bgr.data();
+    for (int y = 0; y < rows; y += zoom) {
+        for (int x = 0; x < nv21.width(); x += zoom) {
+            const uchar* pair = nv21.data(x / 2 * 2, rows + y / 2);
+            computeBgr(*nv21.data(x, y), pair[1] - 128, pair[0] - 128, out, swapRedBlue);
+        }
+    }
+    return bgr;
+}
+
+Bytes pixelOf(int y, int u, int v, bool swapRedBlue = false) {
+    Bytes pixel(3);
+    uchar* out = pixel.data();
+    computeBgr(y, u, v, out, swapRedBlue);
+    return pixel;
+}
+
+TEST(Yuv420, ConvertsWorkedPixels) {
+    EXPECT_EQ(pixelOf(16, 0, 0), Bytes(3, 18));
+    EXPECT_EQ(pixelOf(219, 0, 0), Bytes(3, 254));
+    EXPECT_EQ(pixelOf(255, 0, 0), Bytes(3, 255));
+    EXPECT_EQ(pixelOf(100, -20, 30), (Bytes{76, 99, 164}));
+    EXPECT_EQ(pixelOf(100, -128, 127, true), (Bytes{255, 63, 0}));
+}
+
+TEST(Yuv420, WholeBuffersMatchSinglePixels) {
+    for (const int width : {2, 16, 54}) {
+        const GuardedImage nv21(randomImage({width, 18}, COLOR_MODE_MONO));
+        for (const int zoom : {1, 2}) {
+            for (const bool swapRedBlue : {false, true}) {
+                Image bgr;
+                yuv420toBgr(nv21, bgr, zoom == 2, swapRedBlue);
+                EXPECT_SAME_BYTES(bgr, convertPixelByPixel(nv21, zoom, swapRedBlue));
+            }
+        }
+    }
+}
+
+TEST(Yuv420Converter, FollowsItsSourceFromFrameToFrame) {
+    const SharedPtr<ImageData> source(new ImageData);
+    Yuv420Converter bgr(source, COLOR_MODE_BGR, true, false);
+    Yuv420Converter mono(source, COLOR_MODE_MONO, false, false);
+    EXPECT_EQ(bgr.name(), "Yuv420Converter COLOR_MODE_BGR zoomTwice_ = 1 swapRedBlue_ 0 of (" +
+                              source->name() + ")");
+
+    unsigned seed = 0;
+    for (const int width : {8, 8, 4}) {
+        const Image nv21 = randomImage({width, 6}, COLOR_MODE_MONO, ++seed);
+        source->resetRecursive();
+        source->set(nv21);
+        source->updateRecursive();
+        EXPECT_SAME_BYTES(bgr.get(), convertPixelByPixel(nv21, 2, false));
+        EXPECT_EQ(mono.size(), Size(width, 4));
+        EXPECT_EQ(mono.get().data(), nv21.data());
+    }
+
+    EXPECT_ASSERTION(Yuv420Converter(source, COLOR_MODE_MONO, true, false).get(), "only zoom 1");
+    EXPECT_ASSERTION(Yuv420Converter(source, COLOR_MODE_RGB, true, false).get(),
+                     "Only mono and bgr are supported COLOR_MODE_RGB");
+}
+
+}  // namespace
+}  // namespace ZR

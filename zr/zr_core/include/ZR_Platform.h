@@ -21,4 +21,8 @@ void writeLog(LogPriority priority, const std::string& text);
 /// Sends the records to `sink` instead and returns the sink that had them before.
 LogSink setLogSink(LogSink sink);
 
+/// Where engines keep their profiles: on a phone's shared storage, elsewhere under the temporary
+/// directory. It may not exist yet.
+std::string profileDirectory();
+
 }  // namespace ZR::Platform

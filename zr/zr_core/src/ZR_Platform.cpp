@@ -1,6 +1,7 @@
 #include "ZR_Platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -38,6 +39,15 @@ void writeLog(LogPriority priority, const std::string& text) {
 
 LogSink setLogSink(LogSink sink) {
     return std::exchange(logSink, sink);
+}
+
+std::string profileDirectory() {
+#ifdef __ANDROID__
+    return "/storage/emulated/0/tmp";
+#else
+    const char* temporary = std::getenv("TMPDIR");
+    return std::string(temporary && *temporary ? temporary : "/tmp") + "/korvexvision";
+#endif
 }
 
 }  // namespace ZR::Platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ZR_CommandLineParser.h"
+#include "ZR_ImageData.h"
+#include "ZR_States.h"
+#include "ZR_ViInterface.h"
+
+namespace ZR {
+
+ZR_STATE_TAG(FrameNumState);
+using FrameNumState = NumericState<int, _FrameNumState>;
+
+ZR_STATE_TAG(FrameParametersState);
+using FrameParametersState = InheritedState<ViParameters, _FrameParametersState>;
+
+/// The base of detector engines. An engine parses its parameters in `init(parameters)`, and in
+/// `detect` reads `imageDatas_` and fills `ViResultState::viResult`; this class does the rest.
+class ViDetectorInterface : public ViInterface {
+public:
+    ViDetectorInterface();
+
+    /// Takes the image names from the nodes when the engine has declared none, and otherwise
+    /// asserts that the two agree.
+    const ViEngineInfo& getEngineInfo() override;
+    /// Appends an option to the text for `init`; a null or empty `value` leaves the key alone.
+    /// Asserts on a key or value that would be read as further options.
+    void setParameter(const char* key, const char* value) override;
+    void init() override;
+    /// The first frame after `init` decides which images there are; a later one may bring no
+    /// others. An exception from `detect` is logged and followed by `catchAction`.
+    ViResult* processFrame(const ViFrameParameters& frameParameters) override;
+    /// Resets the states and the frame count.
+    void reset() override;
+    void release() override { reset(); }
+
+    virtual void init(const std::string& parameters);
+    /// Called on the first frame after `init`.
+    virtual void initWithImages(const std::string& parameters, const ViImages& images);
+    virtual void detect() = 0;
+    virtual void catchAction() { reset(); }
+    /// Mirrors the result's rectangles and points in the first image; asserts that there is one.
+    virtual void flipResults();
+
+    /// Makes sure that the profile directory exists. A failure is only logged.
+    void saveProfile();
+    /// Gives each image to the node of its name, which is made anew unless it fits.
+    void initImages(const ViImages& images);
+    /// Lists the keys of each parameter map that has any under its key "key-ring".
+    void generateParameterKeyRing(ViResult& result) const;
+
+protected:
+    /// `--key="value"`. Asserts on a double quote in `value`, for which there is no escape.
+    static std::string quotedOption(const std::string& key, const std::string& value);
+    void logFrameStart() const;
+
+    std::string initParameters_;
+    /// Whether the nodes have been set up since the last `init`.
+    bool initialized_ = false;
+    std::map<std::string, SharedPtr<ImageData>> imageDatas_;
+    ViParameters frameParameters_;
+    SharedPtr<StateAggregator> stateAggregator_;
+    /// Frames since the last reset.
+    int frameNum_ = 0;
+    CommandLineParser parser_;
+
+private:
+    void resetImageDatas();
+    void updateImageDatas();
+    void runDetection();
+    void finishFrame();
+};
+
+}  // namespace ZR

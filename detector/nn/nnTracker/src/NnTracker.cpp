@@ -31,7 +31,7 @@ ZR::RelativeLocation reversed(ZR::RelativeLocation location) {
 /// far edge wins for a span that does not fit, and only the near edge keeps half a pixel.
 float centerInside(int64_t middle, int64_t length, int limit) {
     const int64_t begin = middle - length / 2;
-    if (begin + length > limit) {
+    if (std::max<int64_t>(begin, 0) + length > limit) {
         return static_cast<float>(limit - length / 2);
     }
     return begin < 0 ? static_cast<float>(length) / 2 : static_cast<float>(middle);

@@ -56,7 +56,9 @@ void operator&(ArchiveO& archive, const Image& image) {
     const auto writeRow = [&](int, const uchar* row) {
         archive.write(reinterpret_cast<const char*>(row), image.rowBytes());
     };
-    forEachRow(image.rect(), writeRow, image);
+    if (image.rowBytes() > 0) {
+        forEachRow(image.rect(), writeRow, image);
+    }
 }
 
 void operator&(ArchiveI& archive, Image& image) {

@@ -2,7 +2,9 @@
 # shellcheck shell=bash
 
 set -euo pipefail
+caller_directory=$PWD
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+project_root=$PWD
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -60,6 +62,9 @@ install_toolchain() {
             install_packages "${common[@]}" "${native[@]}" \
                 clang libclang-rt-dev libc++-dev libc++abi-dev
             ;;
+        fuzz)
+            install_packages "${common[@]}" "${native[@]}" clang libclang-rt-dev g++
+            ;;
         *)
             echo "Unknown preset '$1'; 'cmake --list-presets' names them." >&2
             return 2
@@ -74,4 +79,9 @@ build_preset() {
     install_toolchain "$preset"
     cmake --preset "$preset" --log-level=WARNING >/dev/null
     cmake --build --preset "$preset" --target "${@:-all}"
+}
+
+# run_built PRESET PROGRAM [ARGUMENT...]: runs a program of that preset, emulated if need be.
+run_built() {
+    if [ "$1" = arm ]; then "$project_root/scripts/run_arm.sh" "${@:2}"; else "${@:2}"; fi
 }

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs one of the fuzzers in fuzz/. Its corpus and findings are kept in build/fuzz/runs/NAME.
+#
+# Usage: scripts/fuzz.sh NAME [seconds] [libFuzzer options]
+source "$(dirname "$0")/common.sh"
+
+name=${1:?"name a fuzzer: $(ls fuzz/cases | xargs)"}
+run=build/fuzz/runs/$name
+build_preset fuzz "fuzz_$name"
+mkdir -p "$run/corpus"
+"build/fuzz/fuzz/fuzz_$name" -max_total_time="${2:-600}" -timeout=25 -malloc_limit_mb=512 \
+    -artifact_prefix="$run/" "${@:3}" "$run/corpus" "fuzz/cases/$name"

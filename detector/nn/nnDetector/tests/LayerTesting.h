@@ -57,7 +57,7 @@ inline Blob run(BaseLayer&& layer, const std::vector<Blob>& inputs) {
     return run(layer, inputs);
 }
 
-/// Every layer's output after a pass over `image`, the layers' memory included.
+/// A copy of every layer's output after a pass over `image`.
 inline std::vector<Floats> allOutputs(const NnDetector& net, const ZR::Image& image) {
     net.detect(image);
     std::vector<Floats> outputs;

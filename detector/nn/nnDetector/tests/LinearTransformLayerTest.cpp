@@ -1,0 +1,22 @@
+#include "LayerTesting.h"
+
+namespace {
+
+using namespace Testing;
+
+TEST(LinearTransformLayer, MapsEachElementOfAllItemsInPlace) {
+    LinearTransformLayer layer("x");
+    const Blob input = makeBlob(2, 1, 1, 2, {1, 2, 3, 4});
+    EXPECT_ASSERTION(run(layer, {input}), "0 != 4");
+
+    layer.setTransform({2, 3, 2, -1}, {1, 0, -1, 0.5});
+    run(layer, {input});
+    EXPECT_EQ(valuesOf(input), (Floats{3, 6, 5, -3.5}));
+
+    // The refused lists stay in the layer.
+    EXPECT_ASSERTION(layer.setTransform({1, 1, 1, 1}, {0}), "4 != 1");
+    EXPECT_ASSERTION(run(layer, {input}), "4 != 1");
+    EXPECT_ASSERTION(sourceOf(layer), "4 != 1");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <climits>
+
+#include "LayerTesting.h"
+#include "TestFiles.h"
+#include "TestImages.h"
+
+namespace {
+
+using namespace Testing;
+
+std::string fileOf(const NnDetector& net) {
+    std::ostringstream stream;
+    ZR::ArchiveO archive(stream);
+    archive& net;
+    return stream.str();
+}
+
+void readInto(NnDetector& net, const std::string& file) {
+    std::istringstream stream(file);
+    ZR::ArchiveI archive(stream);
+    archive& net;
+}
+
+std::string header(int width, int height, int colorMode, int layers) {
+    return raw("Version 8", '\n', "n", '\n', width, height, '\n', colorMode, '\n', layers, '\n');
+}
+
+const std::string DATA_LAYER = raw("DataLayer", "in", 0, '\n');
+
+TEST(NetworkFile, EveryKindSurvivesWithTheSameOutputs) {
+    const NnDetector original = everyKindNetwork();
+    const TempDirectory directory;
+    NnDetector loaded;
+    ASSERT_TRUE(loaded.load(directory.write("net", fileOf(original))));
+    EXPECT_TRUE(loaded == original);
+
+    // The file does not hold these.
+    EXPECT_EQ(loaded.getMeanValues(), Floats(3));
+    loaded.setMeanValues(original.getMeanValues());
+    loaded.setMultiplier(original.getMultiplier());
+    loaded.setTranspose(true);
+    const ZR::Image image = randomImage({6, 6}, ZR::COLOR_MODE_BGR);
+    EXPECT_EQ(allOutputs(loaded, image), allOutputs(original, image));
+
+    EXPECT_FALSE(loaded.load(directory.write("empty", fileOf(NnDetector()))));
+    EXPECT_ASSERTION(loaded.load(directory.path("missing")), "cannot open ");
+}
+
+TEST(NetworkFile, HasTheSameBytesOnEveryProcessorAndReplacesAUsedNetwork) {
+    const std::string file = header(4, 3, ZR::COLOR_MODE_RGB, 2) + DATA_LAYER +
+                             raw("ConcatLayer", "out", true, 2, "in", "in", '\n');
+    NnDetector net = everyKindNetwork();
+    readInto(net, file);
+    EXPECT_EQ(fileOf(net), file);
+    EXPECT_EQ(net.getSize(), ZR::Size(4, 3));
+    EXPECT_EQ(net.getOutputNames(), std::vector<std::string>{"out"});
+}
+
+TEST(NetworkFile, OlderVersionsHaveNoColorMode) {
+    for (const std::string version : {"Version 1", "Version 7", "Version 10"}) {
+        NnDetector net = everyKindNetwork();
+        readInto(net, version + raw('\0', '\n', "n", '\n', 4, 3, '\n', 1, '\n') + DATA_LAYER);
+        EXPECT_EQ(fileOf(net), header(4, 3, ZR::COLOR_MODE_MONO, 1) + DATA_LAYER);
+    }
+}
+
+TEST(NetworkFile, DamageIsRefusedAndLeavesTheNetworkAsItWas) {
+    const std::string oneLayer = header(4, 3, 1, 1);
+    const std::string cases[][2] = {
+        {raw("Version 9", '\n'), "Wrong version number Version 9"},
+        {header(-4, -3, 1, 0), "bad blob shape"},
+        {header(65536, 65536, 1, 0), "bad blob shape"},
+        {header(4, 3, 0, 0), "incorrect color mode"},
+        {header(4, 3, 99, 0), "incorrect color mode"},
+        {header(4, 3, 1, -1), "4294967295 > "},
+        {oneLayer + raw("ReluLayer", "r", 1, "other", '\n'), "no layer other before r"},
+        {oneLayer + raw("ReluLayer", "r", 1, "r", '\n'), "no layer r before r"},
+        {oneLayer + raw("ReluLayer", "r", -1, '\n'), "-1 < 0"},
+        {oneLayer + raw("ReluLayer", "r", INT_MAX), "cannot read"},
+        {oneLayer + raw("ReluLayer", "r", 0, 'x'), "cannot read \"\n\" from \"x\""},
+    };
+    NnDetector net = everyKindNetwork();
+    const std::string file = fileOf(net);
+    for (const auto& damaged : cases) {
+        EXPECT_ASSERTION(readInto(net, damaged[0]), damaged[1]);
+    }
+    for (size_t length = 0; length < file.size(); length += 5) {
+        EXPECT_ASSERTION(readInto(net, file.substr(0, length)), "cannot read") << length;
+    }
+    EXPECT_EQ(fileOf(net), file);
+}
+
+TEST(NetworkFile, AnyChangedNumberEndsInAResultOrAnAssertion) {
+    const std::string file = fileOf(everyKindNetwork());
+    const ZR::Image image = randomImage({6, 6}, ZR::COLOR_MODE_BGR);
+    const LogCapture quiet;
+    int passes = 0;
+    int refusals = 0;
+    for (size_t at = 0; at + sizeof(int) <= file.size(); ++at) {
+        // Counts, dimensions and strides are small; the weights between them need no damage.
+        const int number = ZR::loadPixel<int>(reinterpret_cast<const ZR::uchar*>(&file[at]));
+        if (number < 1 || number > 40) {
+            continue;
+        }
+        for (const int wrong : {0, -1, number + 1, 1 << 16, INT_MAX, INT_MIN}) {
+            try {
+                NnDetector net;
+                readInto(net, std::string(file).replace(at, sizeof(int), raw(wrong)));
+                net.detect(image);
+                ++passes;
+            } catch (const char*) {
+                ++refusals;
+            }
+        }
+    }
+    EXPECT_GT(passes, 0);
+    EXPECT_GT(refusals, 0);
+}
+
+}  // namespace

@@ -27,7 +27,7 @@ endfunction()
 #
 # Tests a code generator by compiling what it writes. The generator is a program that uses <module>
 # and writes the file named by its one argument; the build runs it, under the emulator if need be,
-# and adds that file to <module>_tests.
+# and adds that file to <module>_tests: a source is compiled, a header can be included.
 function(korvex_add_generated_test_source module generatorSource fileName)
   get_filename_component(generator "${generatorSource}" NAME_WE)
   add_executable(${generator} "${generatorSource}")
@@ -36,4 +36,5 @@ function(korvex_add_generated_test_source module generatorSource fileName)
   set(output "${CMAKE_CURRENT_BINARY_DIR}/${fileName}")
   add_custom_command(OUTPUT "${output}" COMMAND ${generator} "${output}" DEPENDS ${generator} VERBATIM)
   target_sources(${module}_tests PRIVATE "${output}")
+  target_include_directories(${module}_tests PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()

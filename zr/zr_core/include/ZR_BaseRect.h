@@ -59,6 +59,15 @@ struct BaseRect {
     /// `intersection` in place.
     constexpr BaseRect& intersect(const BaseRect& other) { return *this = intersection(other); }
 
+    /// The smallest rectangle around both.
+    [[nodiscard]] constexpr BaseRect hull(const BaseRect& r) const {
+        return {std::min(left, r.left), std::min(top, r.top), std::max(right, r.right),
+                std::max(bottom, r.bottom)};
+    }
+
+    /// Grows to hold `r` too; without area, it becomes `r`.
+    constexpr void extend(const BaseRect& r) { *this = area() == 0 ? r : hull(r); }
+
     /// Moves this rectangle inside `rectBoundary`, keeping its size; asserts that it fits.
     void shiftInBoundary(const BaseRect& rectBoundary) {
         const T width = this->width();

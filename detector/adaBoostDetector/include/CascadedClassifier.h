@@ -1,0 +1,105 @@
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AdaObject.h"
+#include "ClassifierProperties.h"
+#include "StrongClassifier.h"
+
+/// The detector of one pose: stages that a window must pass one after the other. Every stage but
+/// the first needs both RMCT and Haar classifiers.
+///
+/// RMCT and HOG features read a pyramid layer, Haar features the integral image of the whole frame.
+/// The const operations keep caches, so one cascade serves one scan at a time.
+class CascadedClassifier : public ClassifierProperties {
+public:
+    /// Appends a copy, and ends the activation.
+    void addStrongClassifier(const StrongClassifier& stage);
+    const std::vector<StrongClassifier>& stages() const { return strongClassifiers; }
+
+    /// 0 without stages.
+    int getLastThreshold() const;
+    /// Does nothing without stages, or for `INT_MAX`, which stands for "as trained".
+    void setLastThreshold(int threshold);
+
+    /// Finds the part of the window that the HOG features need, once; asserts that there is room.
+    void calculateHogRoi() const;
+
+    /// Prepares `detect` for one layer. Asserts that there are stages and that the HOG features lie
+    /// inside `monoSize`, a pixel away from its edges.
+    void activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
+                  const ZR::Size& monoSize) const;
+
+    /// Runs the stages from `startStage` on the window with the given top-left corner. `score`
+    /// becomes the sum of the last stage that ran, if any did.
+    bool detect(const ZR::uchar* pRmctTransform, const ZR::uchar* pMono,
+                const uint32_t* pIntegralImage, unsigned startStage, int& score) const;
+
+    /// The detection for an accepted window, in layer coordinates.
+    AdaObject makeObject(const ZR::Point& window, int score) const;
+
+    /// Scans, `step` pixels apart, the windows of a layer whose object lies inside `rect`, and
+    /// appends those it accepts row by row. Asserts that the integral image covers them.
+    void addMatches(const ZR::Image& rmct, const ZR::Image& mono, const ZR::Image& integralImage,
+                    std::vector<AdaObject>& objects, ZR::Rect rect, float zoom, int step) const;
+    /// Scans the whole layer.
+    void addMatches(const ZR::Image& rmct, const ZR::Image& mono, const ZR::Image& integralImage,
+                    std::vector<AdaObject>& objects, float zoom, int step) const;
+
+    // The two scans behind `addMatches`, which must have prepared `level` for these images last.
+    // `rect` holds the first and the last top-left corner of the windows.
+
+    void addMatchesStatic(const ZR::Image& rmct, const ZR::Image& mono,
+                          const ZR::Image& integralImage, std::vector<AdaObject>& objects,
+                          ZR::Rect rect, int level, int step) const;
+    /// For a first stage of one Haar feature, which does not count towards the score.
+    void addMatchesDynamic(const ZR::Image& rmct, const ZR::Image& mono,
+                           const ZR::Image& integralImage, std::vector<AdaObject>& objects,
+                           ZR::Rect rect, int level, int step) const;
+
+    /// Both end the activation.
+    void rotate();
+    /// Mirrors about the vertical axis: left and right change places.
+    void flipVertically();
+
+    /// Whether a ring file can hold it: sizes, angle and counts are within reason, and every weak
+    /// classifier has a table and lies inside the window.
+    bool isValid() const;
+
+    /// The cascade's text in a ring file; false when it is damaged or not `isValid`.
+    bool load(std::istream& is);
+    void save(std::ostream& os) const;
+    /// The tables and statements that build it in generated source. A table is named after
+    /// `prefix`, `separator` and the number of its stage.
+    void writeClassifier(std::ostream& os, const std::string& prefix,
+                         const std::string& separator = "") const;
+
+private:
+    /// Entry i is the frame coordinate of the layer coordinate i.
+    struct ShiftTable {
+        float zoom = 0;
+        std::vector<int> shifts;
+    };
+
+    class Scan;
+
+    bool passesStages(const ZR::uchar* rmct, const ZR::uchar* mono, const uint32_t* integral,
+                      size_t startStage, int& score) const;
+    void computeHogImage(const ZR::uchar* mono) const;
+    ZR::Rect windowPositions(const ZR::Rect& rect, const ZR::Size& layerSize) const;
+    void prepareShifts(int level, float zoom, int count) const;
+
+    std::vector<StrongClassifier> strongClassifiers;
+
+    /// Of the window at hand, once it has reached `hogStage_`.
+    mutable ZR::Image hogImage_;
+    mutable bool hogRoiComputed_ = false;
+    mutable ZR::Rect hogRoi_;
+    mutable int hogRowBytes_ = 0;
+    /// The first stage with HOG features; beyond the last stage when there is none.
+    mutable size_t hogStage_ = SIZE_MAX;
+    mutable std::map<int, ShiftTable> shiftTables_;
+};

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "WeakClassifierHaar.h"
+#include "WeakClassifierHog.h"
+#include "WeakClassifierRmct.h"
+
+/// The index of the nearest layer in a pyramid that starts at 1 and steps by 1.2. Asserts on a zoom
+/// below that of every layer (about 0.76), or not finite.
+int zoomLevel(float zoom);
+
+/// One stage of a cascade: a window passes when the votes of all its weak classifiers add up to at
+/// least the threshold. Activation and scoring belong to one thread at a time.
+class StrongClassifier {
+public:
+    /// Probes that lie side by side in the stage that holds the range. A copy is therefore unset.
+    template <typename Weak>
+    struct Range {
+        const Probe<typename Weak::Reader>* first = nullptr;
+        const Probe<typename Weak::Reader>* last = nullptr;
+
+        Range() = default;
+        Range(const Range&) {}
+        Range(Range&&) noexcept = default;
+        Range& operator=(const Range&) { return *this = Range(); }
+        Range& operator=(Range&&) noexcept = default;
+
+        auto begin() const { return first; }
+        auto end() const { return last; }
+    };
+
+    /// Drops the weak classifiers; the threshold stays.
+    void reset();
+
+    void setThreshold(int threshold) { threshold_ = threshold; }
+    int getThreshold() const { return threshold_; }
+
+    /// Each appends a copy, and ends the activation.
+    void addWeakClassifier(const WeakClassifierRmct& rmctClassifier);
+    void addWeakClassifier(const WeakClassifierHaar& haarClassifier);
+    /// Asserts that the sector exists.
+    void addWeakClassifier(const WeakClassifierHog& hogClassifier);
+    void addRmctClassifier(const WeakClassifierRmct& weak) { addWeakClassifier(weak); }
+    void addHaarClassifier(const WeakClassifierHaar& weak) { addWeakClassifier(weak); }
+    void addHogClassifier(const WeakClassifierHog& weak) { addWeakClassifier(weak); }
+
+    const std::vector<WeakClassifierRmct>& rmctClassifiers() const { return rmctClassifiers_; }
+    const std::vector<WeakClassifierHaar>& haarClassifiers() const { return haarClassifiers_; }
+    const std::vector<WeakClassifierHog>& hogClassifiers() const { return hogClassifiers_; }
+    /// Of all three kinds.
+    size_t size() const;
+
+    /// The part of the window that the HOG features need: their blocks and one pixel around them.
+    /// All zero when there are none.
+    ZR::Rect calculateHogRoi() const;
+    /// Makes the HOG features read the HOG integral image of the part `roi` of the window.
+    void moveHogRoi(const ZR::Rect& roi) const;
+
+    /// Prepares the scores for one pyramid layer: for the row lengths of its RMCT image and of the
+    /// frame's integral image. Costs next to nothing for a layer it has seen before.
+    void activate(int rmctRowBytes, int integralRowBytes, float zoom) const;
+
+    // The sums of the votes for one window. They assert that the stage is activated, and the first
+    // two that it has weak classifiers of their kind.
+
+    /// `rmctWindow` is the window's top-left pixel in the layer.
+    int scoreRmct(const ZR::uchar* rmctWindow) const { return sumVotes(rmctProbes(), rmctWindow); }
+    /// `integralWindow` is the cell of the window's top-left corner in the frame.
+    int scoreHaar(const uint32_t* integralWindow) const {
+        ZR_ASSERT_AS(active_.haar.first, "(pHaarBegin_)", "0 == NULL\n");
+        return sumVotes(active_.haar, integralWindow);
+    }
+    int scoreHog(const ZR::Image& hogIntegral) const {
+        return hogClassifiers_.empty() ? 0 : sumHogVotes(hogIntegral);
+    }
+
+    /// What `scoreRmct` adds up, for a scan that scores several windows at once.
+    const Range<WeakClassifierRmct>& rmctProbes() const {
+        ZR_ASSERT_AS(active_.rmct.first, "(pRmctBegin_)", "0 == NULL\n");
+        return active_.rmct;
+    }
+
+    /// Both end the activation.
+    void rotate(const ZR::Size& windowSize);
+    void flip(const ZR::Size& windowSize);
+
+    /// The stage's text in a ring file; false when it is damaged.
+    bool load(std::istream& is);
+    void save(std::ostream& os) const;
+    /// The stage's table in generated source.
+    void writeStrongClassifier(std::ostream& os, std::string tableName) const;
+
+    /// Calls `action(weak)` for the RMCT, then the Haar, then the HOG classifiers.
+    template <typename Action>
+    void forEachWeakClassifier(Action action) const {
+        std::for_each(rmctClassifiers_.begin(), rmctClassifiers_.end(), action);
+        std::for_each(haarClassifiers_.begin(), haarClassifiers_.end(), action);
+        std::for_each(hogClassifiers_.begin(), hogClassifiers_.end(), action);
+    }
+
+private:
+    template <typename Weak>
+    using Probes = std::vector<Probe<typename Weak::Reader>>;
+
+    /// The probes of one zoom level, and the layer they were made for.
+    struct Layer {
+        float zoom = 0;
+        int rmctRowBytes = 0;
+        int integralRowBytes = 0;
+        Probes<WeakClassifierRmct> rmct;
+        Probes<WeakClassifierHaar> haar;
+    };
+
+    struct Activation {
+        Range<WeakClassifierRmct> rmct;
+        Range<WeakClassifierHaar> haar;
+        Range<WeakClassifierHog> hog;
+    };
+
+    template <typename Weak, typename Element>
+    static int sumVotes(const Range<Weak>& probes, const Element* window) {
+        int sum = 0;
+        for (const auto& probe : probes) {
+            sum += probe.votes[probe.reader.index(window)];
+        }
+        return sum;
+    }
+
+    int sumHogVotes(const ZR::Image& hogIntegral) const;
+    Layer makeLayer(int rmctRowBytes, int integralRowBytes, float zoom) const;
+    void clearActivation();
+
+    template <typename Change>
+    void changeEach(Change change);
+
+    std::vector<WeakClassifierRmct> rmctClassifiers_;
+    std::vector<WeakClassifierHaar> haarClassifiers_;
+    std::vector<WeakClassifierHog> hogClassifiers_;
+    int threshold_ = 0;
+
+    mutable Activation active_;
+    mutable std::vector<Layer> layers_;
+    mutable Probes<WeakClassifierHog> hogProbes_;
+};

@@ -1,0 +1,80 @@
+#include "CascadedClassifier.h"
+
+#include "ZR_Hog.h"
+
+void CascadedClassifier::addStrongClassifier(const StrongClassifier& stage) {
+    strongClassifiers.push_back(stage);
+    hogRoiComputed_ = false;
+}
+
+int CascadedClassifier::getLastThreshold() const {
+    return strongClassifiers.empty() ? 0 : strongClassifiers.back().getThreshold();
+}
+
+void CascadedClassifier::setLastThreshold(int threshold) {
+    if (threshold != INT_MAX && !strongClassifiers.empty()) {
+        strongClassifiers.back().setThreshold(threshold);
+    }
+}
+
+void CascadedClassifier::calculateHogRoi() const {
+    if (hogRoiComputed_) {
+        return;
+    }
+    hogRoi_ = ZR::Rect();
+    hogStage_ = strongClassifiers.size();
+    for (size_t i = 0; i < strongClassifiers.size(); ++i) {
+        const ZR::Rect roi = strongClassifiers[i].calculateHogRoi();
+        if (roi.area() != 0) {
+            hogRoi_.extend(roi);
+            hogStage_ = std::min(hogStage_, i);
+        }
+    }
+
+    const ZR::Rect monoRect(0, 0, getMonoSize().width + 1, getMonoSize().height + 1);
+    ZR_ASSERT(monoRect.contains(hogRoi_),
+              "Computed hogRoi " << hogRoi_ << " is out of monoSize + 1 " << monoRect);
+    for (const StrongClassifier& stage : strongClassifiers) {
+        stage.moveHogRoi(hogRoi_);
+    }
+    hogRoiComputed_ = true;
+}
+
+void CascadedClassifier::activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes,
+                                  float zoom, const ZR::Size& monoSize) const {
+    calculateHogRoi();
+    hogRowBytes_ = monoRowBytes;
+    ZR_ASSERT(ZR::Rect(monoSize).contains(hogRoi_),
+              "image Size " << monoSize << " to small for Hog " << hogRoi_);
+    ZR_ASSERT(!strongClassifiers.empty(), "Activating empty cascade Classifier " << getName());
+    for (const StrongClassifier& stage : strongClassifiers) {
+        stage.activate(rmctRowBytes, integralRowBytes, zoom);
+    }
+}
+
+AdaObject CascadedClassifier::makeObject(const ZR::Point& window, int score) const {
+    const int sideScore = getSide() & ZR::Side::RIGHT ? SIDE_SCORE : -SIDE_SCORE;
+    return AdaObject(getName().c_str(), getBaseSize(), window + getObjectCenter(), sideScore, 1.0f,
+                     getAngle(), 1, score);
+}
+
+void CascadedClassifier::rotate() {
+    hogRoiComputed_ = false;
+    for (StrongClassifier& stage : strongClassifiers) {
+        stage.rotate(getMonoSize());
+    }
+    ClassifierProperties::rotate();
+}
+
+void CascadedClassifier::flipVertically() {
+    hogRoiComputed_ = false;
+    for (StrongClassifier& stage : strongClassifiers) {
+        stage.flip(getMonoSize());
+    }
+    ClassifierProperties::flip();
+}
+
+void CascadedClassifier::computeHogImage(const ZR::uchar* mono) const {
+    ZR::computeIntegralHog(mono, hogRowBytes_, hogImage_, hogRoi_,
+                           ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+}

@@ -1,0 +1,290 @@
+// The product's hottest loop. Most windows fail the first stage, at random, so a branch for each
+// would mostly be mispredicted: the scan first sifts a run of windows without branching, and only
+// then takes the survivors through the other stages.
+
+#include <algorithm>
+#include <array>
+
+#include "AbsFeature.h"
+#include "CascadedClassifier.h"
+#include "WindowGeometry.h"
+
+namespace {
+
+/// The most windows that are sifted at once.
+constexpr int RUN_LENGTH = 256;
+
+/// Windows of one row, `step` pixels apart, with the rows of the images that they start in.
+struct Run {
+    const ZR::uchar* rmctRow;
+    const uint32_t* integralRow;
+    int firstX;
+    int count;
+    int step;
+};
+
+/// A window that has passed the first stage, and the score it brings along.
+struct Survivor {
+    int x;
+    int score;
+};
+
+/// Keeps the windows for which `passes(x)` holds; returns the end of the survivors.
+template <typename Test>
+Survivor* siftEach(const Run& run, Survivor* survivors, Test passes) {
+    for (int i = 0; i < run.count; ++i) {
+        const int x = run.firstX + i * run.step;
+        *survivors = {x, 0};
+        survivors += passes(x);
+    }
+    return survivors;
+}
+
+/// Scores `WINDOWS` neighbours together, which loads each probe once for all of them.
+template <int WINDOWS>
+Survivor* siftGroupByRmct(const StrongClassifier::Range<WeakClassifierRmct>& probes, int threshold,
+                          const ZR::uchar* row, int x, int step, Survivor* survivors) {
+    int scores[WINDOWS] = {};
+    for (const auto& probe : probes) {
+        const ZR::uchar* const codes = row + x + probe.reader.offset;
+        for (int i = 0; i < WINDOWS; ++i) {
+            scores[i] += probe.votes[codes[i * step]];
+        }
+    }
+    for (int i = 0; i < WINDOWS; ++i) {
+        *survivors = {x + i * step, scores[i]};
+        survivors += scores[i] >= threshold;
+    }
+    return survivors;
+}
+
+/// For a stage of RMCT features only.
+[[gnu::noinline]] Survivor* siftByRmct(const StrongClassifier& stage, Run run,
+                                       Survivor* survivors) {
+    constexpr int GROUP = 4;
+    const auto& probes = stage.rmctProbes();
+    const int threshold = stage.getThreshold();
+    int i = 0;
+    for (; i + GROUP <= run.count; i += GROUP) {
+        survivors = siftGroupByRmct<GROUP>(probes, threshold, run.rmctRow,
+                                           run.firstX + i * run.step, run.step, survivors);
+    }
+    for (; i < run.count; ++i) {
+        survivors = siftGroupByRmct<1>(probes, threshold, run.rmctRow, run.firstX + i * run.step,
+                                       run.step, survivors);
+    }
+    return survivors;
+}
+
+bool isRmctOnly(const StrongClassifier& stage) {
+    return stage.size() > 0 && stage.size() == stage.rmctClassifiers().size();
+}
+
+bool isSingleHaar(const StrongClassifier& stage) {
+    return stage.size() == 1 && stage.haarClassifiers().size() == 1;
+}
+
+}  // namespace
+
+inline bool CascadedClassifier::passesStages(const ZR::uchar* rmct, const ZR::uchar* mono,
+                                             const uint32_t* integral, size_t startStage,
+                                             int& score) const {
+    const size_t hogStage = std::max(hogStage_, startStage);
+    size_t index = startStage;
+    for (auto stage = strongClassifiers.begin() + startStage; stage != strongClassifiers.end();
+         ++stage, ++index) {
+        if (index == hogStage && hogRoi_.area() != 0) {
+            computeHogImage(mono);
+        }
+        // Only the first stage may lack a kind.
+        const bool hasRmct = index > 0 || !stage->rmctClassifiers().empty();
+        const bool hasHaar = index > 0 || !stage->haarClassifiers().empty();
+        int sum = hasRmct ? stage->scoreRmct(rmct) : 0;
+        sum += hasHaar ? stage->scoreHaar(integral) : 0;
+        sum += stage->scoreHog(hogImage_);
+        score = sum;
+        if (sum < stage->getThreshold()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CascadedClassifier::detect(const ZR::uchar* pRmctTransform, const ZR::uchar* pMono,
+                                const uint32_t* pIntegralImage, unsigned startStage,
+                                int& score) const {
+    ZR_ASSERT_NOT_NULL(pMono);
+    ZR_ASSERT_NOT_NULL(pRmctTransform);
+    ZR_ASSERT_NOT_NULL(pIntegralImage);
+    return startStage >= strongClassifiers.size() ||
+           passesStages(pRmctTransform, pMono, pIntegralImage, startStage, score);
+}
+
+/// The walk over the windows of one layer, made only if none of them reads outside the images.
+class CascadedClassifier::Scan {
+public:
+    Scan(const CascadedClassifier& cascade, const ZR::Image& rmct, const ZR::Image& mono,
+         const ZR::Image& integralImage, const ZR::Rect& rect, int level, int step)
+        : cascade_(cascade),
+          rmct_(rmct),
+          mono_(mono),
+          integral_(integralImage),
+          table_(cascade.shiftTables_[level]),
+          rect_(rect),
+          step_(step) {
+        ZR_ASSERT_GE(step, 1);
+        ZR_ASSERT(cascade.hogRoiComputed_ && !cascade.strongClassifiers.empty() &&
+                      std::max(rect.right, rect.bottom) < static_cast<int>(table_.shifts.size()),
+                  "level " << level << " is not prepared for " << rect);
+        checkLayer();
+        checkIntegral();
+    }
+
+    float zoom() const { return table_.zoom; }
+    const int* shifts() const { return table_.shifts.data(); }
+
+    /// `sift(run, survivors)` stands in for the stages before `startStage`.
+    template <typename Sift>
+    void run(size_t startStage, std::vector<AdaObject>& objects, Sift sift) const {
+        const int columns = rect_.width() / step_ + 1;
+        const int rows = rect_.height() / step_ + 1;
+        std::array<Survivor, RUN_LENGTH> survivors;
+        for (int row = 0; row < rows; ++row) {
+            const int y = rect_.top + row * step_;
+            for (int column = 0; column < columns; column += RUN_LENGTH) {
+                const Run run{rmct_.row(y), integral_.row<uint32_t>(shifts()[y]),
+                              rect_.left + column * step_, std::min(RUN_LENGTH, columns - column),
+                              step_};
+                const Survivor* const end = sift(run, survivors.data());
+                for (const Survivor* survivor = survivors.data(); survivor != end; ++survivor) {
+                    auto [x, score] = *survivor;
+                    if (cascade_.passesStages(run.rmctRow + x, mono_.row(y) + x,
+                                              run.integralRow + shifts()[x], startStage, score)) {
+                        objects.push_back(cascade_.makeObject({x, y}, score));
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    void checkLayer() const {
+        const ZR::Size& window = cascade_.getMonoSize();
+        const ZR::Rect windows(rect_.left, rect_.top, rect_.right + window.width,
+                               rect_.bottom + window.height);
+        ZR_ASSERT(!rect_.isInverted(), "inverted rect: " << rect_);
+        ZR_ASSERT_CONTAINS(rmct_.rect(), windows);
+        ZR_ASSERT_CONTAINS(mono_.rect(), windows);
+    }
+
+    /// Tests the far corner of the last window.
+    void checkIntegral() const {
+        ZR_CHECK_COLOR_MODE(integral_, ZR::COLOR_MODE_INTEGRAL);
+        const ZR::Size& window = cascade_.getMonoSize();
+        const int shiftX = shifts()[rect_.right];
+        const int shiftY = shifts()[rect_.bottom];
+        ZR_ASSERT_AS(
+            shiftX < integral_.width() - zoomed(window.width, zoom()),
+            "pShift[rect.right] < integralImage.width()",
+            "ShiftX " << shiftX << " not compatible with integral image " << integral_.size());
+        ZR_ASSERT_AS(
+            shiftY < integral_.height() - zoomed(window.height, zoom()),
+            "pShift[rect.bottom] < integralImage.height()",
+            "ShiftY " << shiftY << " not compatible with integral image " << integral_.size());
+    }
+
+    const CascadedClassifier& cascade_;
+    const ZR::Image& rmct_;
+    const ZR::Image& mono_;
+    const ZR::Image& integral_;
+    const ShiftTable& table_;
+    const ZR::Rect rect_;
+    const int step_;
+};
+
+void CascadedClassifier::addMatches(const ZR::Image& rmct, const ZR::Image& mono,
+                                    const ZR::Image& integralImage, std::vector<AdaObject>& objects,
+                                    ZR::Rect rect, float zoom, int step) const {
+    ZR_ASSERT_GE(step, 1);
+    const ZR::Rect positions = windowPositions(rect, mono.size());
+    if (positions.isInverted()) {
+        return;
+    }
+    const int level = zoomLevel(zoom);
+    prepareShifts(level, zoom, std::max(mono.width(), mono.height()) + 1);
+    activate(rmct.stripLength(), mono.stripLength(), integralImage.stripLength(), zoom,
+             getMonoSize());
+    if (isSingleHaar(strongClassifiers.front())) {
+        addMatchesDynamic(rmct, mono, integralImage, objects, positions, level, step);
+    } else {
+        addMatchesStatic(rmct, mono, integralImage, objects, positions, level, step);
+    }
+}
+
+void CascadedClassifier::addMatches(const ZR::Image& rmct, const ZR::Image& mono,
+                                    const ZR::Image& integralImage, std::vector<AdaObject>& objects,
+                                    float zoom, int step) const {
+    addMatches(rmct, mono, integralImage, objects, rmct.rect(), zoom, step);
+}
+
+void CascadedClassifier::addMatchesStatic(const ZR::Image& rmct, const ZR::Image& mono,
+                                          const ZR::Image& integralImage,
+                                          std::vector<AdaObject>& objects, ZR::Rect rect, int level,
+                                          int step) const {
+    const Scan scan(*this, rmct, mono, integralImage, rect, level, step);
+    const StrongClassifier& firstStage = strongClassifiers.front();
+    const bool siftsFirstStage = isRmctOnly(firstStage);
+    scan.run(siftsFirstStage ? 1 : 0, objects, [&](const Run& run, Survivor* survivors) {
+        return siftsFirstStage ? siftByRmct(firstStage, run, survivors)
+                               : siftEach(run, survivors, [](int) { return true; });
+    });
+}
+
+void CascadedClassifier::addMatchesDynamic(const ZR::Image& rmct, const ZR::Image& mono,
+                                           const ZR::Image& integralImage,
+                                           std::vector<AdaObject>& objects, ZR::Rect rect,
+                                           int level, int step) const {
+    const Scan scan(*this, rmct, mono, integralImage, rect, level, step);
+    const StrongClassifier& firstStage = strongClassifiers.front();
+    ZR_ASSERT(isSingleHaar(firstStage), "the first stage is not one Haar feature");
+
+    WeakClassifierHaar haar;
+    haar.resize(firstStage.haarClassifiers().front(), scan.zoom());
+    const AbsFeature interval(haar, firstStage.getThreshold());
+    interval.setStripLength(integralImage.stripLength());
+    // A box sum tells the vote of an absolute feature only.
+    const bool hasInterval = haar.isAbsolute() && !haar.allRect.isEmpty();
+
+    scan.run(1, objects, [&](const Run& run, Survivor* survivors) {
+        return siftEach(run, survivors, [&](int x) {
+            const uint32_t* const window = run.integralRow + scan.shifts()[x];
+            return hasInterval ? interval.accepts(window)
+                               : firstStage.scoreHaar(window) >= firstStage.getThreshold();
+        });
+    });
+}
+
+/// The first and the last top-left corner of the windows inside the layer whose object lies inside
+/// `rect`; inverted when there are none.
+ZR::Rect CascadedClassifier::windowPositions(const ZR::Rect& rect,
+                                             const ZR::Size& layerSize) const {
+    const auto corner = [](int64_t edge, int objectEdge) {
+        return ZR::saturateCast<int>(edge - objectEdge);
+    };
+    const ZR::Rect& object = getObjectRect();
+    return {std::max(0, corner(rect.left, object.left)), std::max(0, corner(rect.top, object.top)),
+            std::min(layerSize.width - getMonoSize().width, corner(rect.right, object.right)),
+            std::min(layerSize.height - getMonoSize().height, corner(rect.bottom, object.bottom))};
+}
+
+void CascadedClassifier::prepareShifts(int level, float zoom, int count) const {
+    ShiftTable& table = shiftTables_[level];
+    if (table.zoom == zoom && static_cast<int>(table.shifts.size()) >= count) {
+        return;
+    }
+    table.shifts.resize(count);
+    table.zoom = zoom;
+    for (int i = 0; i < count; ++i) {
+        table.shifts[i] = zoomed(i, zoom);
+    }
+}

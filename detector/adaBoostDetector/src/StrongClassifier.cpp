@@ -1,0 +1,130 @@
+#include "StrongClassifier.h"
+
+#include <cmath>
+
+namespace {
+
+/// The natural logarithm of 1.2f.
+constexpr double LOG_ZOOM_STEP = 0.18232159653038368;
+
+template <typename Range, typename Probes>
+void span(Range& range, const Probes& probes) {
+    range.first = probes.empty() ? nullptr : probes.data();
+    range.last = range.first + probes.size();
+}
+
+}  // namespace
+
+int zoomLevel(float zoom) {
+    const double level = std::log(double{zoom}) / LOG_ZOOM_STEP + 0.5;
+    ZR_ASSERT(level > -1 && std::isfinite(level), "no pyramid layer has the zoom " << zoom);
+    return static_cast<int>(level);
+}
+
+void StrongClassifier::reset() {
+    const int threshold = threshold_;
+    *this = StrongClassifier();
+    threshold_ = threshold;
+}
+
+void StrongClassifier::addWeakClassifier(const WeakClassifierRmct& rmctClassifier) {
+    clearActivation();
+    rmctClassifiers_.push_back(rmctClassifier);
+}
+
+void StrongClassifier::addWeakClassifier(const WeakClassifierHaar& haarClassifier) {
+    clearActivation();
+    haarClassifiers_.push_back(haarClassifier);
+}
+
+void StrongClassifier::addWeakClassifier(const WeakClassifierHog& hogClassifier) {
+    ZR_ASSERT(hogClassifier.getSector() < static_cast<ZR::uchar>(WeakClassifierHog::NUM_SECTORS),
+              int{hogClassifier.getSector()} << " >= " << WeakClassifierHog::NUM_SECTORS << "\n");
+    clearActivation();
+    hogClassifiers_.push_back(hogClassifier);
+}
+
+size_t StrongClassifier::size() const {
+    return rmctClassifiers_.size() + haarClassifiers_.size() + hogClassifiers_.size();
+}
+
+ZR::Rect StrongClassifier::calculateHogRoi() const {
+    if (hogClassifiers_.empty()) {
+        return {};
+    }
+    ZR::Rect blocks = hogClassifiers_.front().getBlock();
+    for (const WeakClassifierHog& weak : hogClassifiers_) {
+        blocks = blocks.hull(weak.getBlock());
+    }
+    return blocks.resize(1, 1);
+}
+
+void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {
+    Probes<WeakClassifierHog> probes;
+    probes.reserve(hogClassifiers_.size());
+    for (const WeakClassifierHog& weak : hogClassifiers_) {
+        probes.push_back({weak.reader(roi), weak.votes()});
+    }
+    hogProbes_ = std::move(probes);
+    if (active_.hog.first) {
+        span(active_.hog, hogProbes_);
+    }
+}
+
+void StrongClassifier::activate(int rmctRowBytes, int integralRowBytes, float zoom) const {
+    const size_t level = zoomLevel(zoom);
+    if (level >= layers_.size()) {
+        layers_.resize(level + 1);
+    }
+    Layer& layer = layers_[level];
+    if (layer.zoom != zoom || layer.rmctRowBytes != rmctRowBytes ||
+        layer.integralRowBytes != integralRowBytes) {
+        layer = makeLayer(rmctRowBytes, integralRowBytes, zoom);
+    }
+    span(active_.rmct, layer.rmct);
+    span(active_.haar, layer.haar);
+    span(active_.hog, hogProbes_);
+}
+
+template <typename Change>
+void StrongClassifier::changeEach(Change change) {
+    clearActivation();
+    std::for_each(rmctClassifiers_.begin(), rmctClassifiers_.end(), change);
+    std::for_each(haarClassifiers_.begin(), haarClassifiers_.end(), change);
+    std::for_each(hogClassifiers_.begin(), hogClassifiers_.end(), change);
+}
+
+void StrongClassifier::rotate(const ZR::Size& windowSize) {
+    changeEach([&](auto& weak) { weak.rotate(windowSize); });
+}
+
+void StrongClassifier::flip(const ZR::Size& windowSize) {
+    changeEach([&](auto& weak) { weak.flip(windowSize); });
+}
+
+int StrongClassifier::sumHogVotes(const ZR::Image& hogIntegral) const {
+    ZR_ASSERT_AS(active_.hog.first, "(pHogBegin_)", "0 == NULL\n");
+    return sumVotes(active_.hog, hogIntegral.row<uint32_t>(0));
+}
+
+StrongClassifier::Layer StrongClassifier::makeLayer(int rmctRowBytes, int integralRowBytes,
+                                                    float zoom) const {
+    Layer layer{zoom, rmctRowBytes, integralRowBytes, {}, {}};
+    layer.rmct.reserve(rmctClassifiers_.size());
+    for (const WeakClassifierRmct& weak : rmctClassifiers_) {
+        layer.rmct.push_back({weak.reader(rmctRowBytes), weak.votes()});
+    }
+    layer.haar.reserve(haarClassifiers_.size());
+    WeakClassifierHaar scaled;
+    for (const WeakClassifierHaar& weak : haarClassifiers_) {
+        scaled.resize(weak, zoom);
+        layer.haar.push_back({scaled.reader(integralRowBytes), weak.votes()});
+    }
+    return layer;
+}
+
+void StrongClassifier::clearActivation() {
+    active_ = Activation();
+    layers_.clear();
+    hogProbes_.clear();
+}

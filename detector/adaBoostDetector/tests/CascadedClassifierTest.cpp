@@ -1,0 +1,246 @@
+#include "CascadeTesting.h"
+#include "TestAllocations.h"
+#include "WindowGeometry.h"
+
+namespace {
+
+using namespace Testing;
+
+constexpr ZR::Size WINDOW(12, 10);
+
+/// Random images of one layer, each of which ends at an inaccessible page.
+struct Layer {
+    Layer(const ZR::Size& size, float zoom)
+        : zoom(zoom),
+          mono(randomImage(size, ZR::COLOR_MODE_MONO, 1), 3),
+          rmct(randomImage(size, ZR::COLOR_MODE_RMCT, 2), 5),
+          integral(frameIntegral(zoomed(ZR::Rect(size), zoom).size()), 8) {
+        ZR::computeIntegralHog(mono, hog, mono.rect(), ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+    }
+
+    static ZR::Image frameIntegral(const ZR::Size& size) {
+        ZR::Image integral;
+        ZR::computeIntegral(randomImage(size, ZR::COLOR_MODE_MONO, 3), integral);
+        return integral;
+    }
+
+    AdaObjects scan(const CascadedClassifier& cascade, int step = 1) const {
+        AdaObjects objects;
+        cascade.addMatches(rmct, mono, integral, objects, zoom, step);
+        return objects;
+    }
+
+    float zoom;
+    GuardedImage mono, rmct, integral;
+    ZR::Image hog;
+};
+
+int naiveScore(const StrongClassifier& stage, const Layer& layer, int x, int y) {
+    int sum = 0;
+    for (const auto& weak : stage.rmctClassifiers()) {
+        sum += weak.votes()[*layer.rmct.data(x + weak.getPoint().x, y + weak.getPoint().y)];
+    }
+    const auto inFrame = [&](const ZR::Rect& rect) {
+        return zoomed(rect, layer.zoom).shifted(zoomed(x, layer.zoom), zoomed(y, layer.zoom));
+    };
+    for (const auto& weak : stage.haarClassifiers()) {
+        sum += weak.votes()[naiveHaarIndex(layer.integral, inFrame(weak.allRect),
+                                           inFrame(weak.posRect))];
+    }
+    for (const auto& weak : stage.hogClassifiers()) {
+        sum += weak.votes()[naiveHogIndex(layer.hog, weak.getBlock().shifted(x, y),
+                                          weak.getCell().shifted(x, y), weak.getSector())];
+    }
+    return sum;
+}
+
+AdaObjects naiveScan(const CascadedClassifier& cascade, const Layer& layer, int step = 1) {
+    AdaObjects objects;
+    const ZR::Size window = cascade.getMonoSize();
+    for (int y = 0; y + window.height <= layer.mono.height(); y += step) {
+        for (int x = 0; x + window.width <= layer.mono.width(); x += step) {
+            int score = 0;
+            const auto passes = [&](const StrongClassifier& stage) {
+                return (score = naiveScore(stage, layer, x, y)) >= stage.getThreshold();
+            };
+            if (std::all_of(cascade.stages().begin(), cascade.stages().end(), passes)) {
+                objects.push_back(cascade.makeObject({x, y}, score));
+            }
+        }
+    }
+    return objects;
+}
+
+class CascadedClassifierTest : public testing::Test {
+protected:
+    /// Passes most windows.
+    StrongClassifier randomStage(int rmctCount, int haarCount, int hogCount) {
+        const ZR::Rect window(WINDOW);
+        StrongClassifier stage = HandMade::stage(-90);
+        for (int i = 0; i < rmctCount; ++i) {
+            const ZR::Rect at = randomRect(random_, window);
+            stage.addWeakClassifier(HandMade::rmct(at.left, at.top, randomVotes(random_)));
+        }
+        for (int i = 0; i < haarCount; ++i) {
+            const ZR::Rect all = randomRect(random_, window).hull({4, 4, 8, 7});
+            const ZR::Rect pos = randomRect(random_, all);
+            stage.addWeakClassifier(HandMade::haar(all, pos, randomVotes(random_)));
+        }
+        for (int i = 0; i < hogCount; ++i) {
+            const ZR::Rect block = randomRect(random_, window.resize(-1, -1));
+            const ZR::Rect cell = randomRect(random_, block);
+            stage.addWeakClassifier(HandMade::hog(block, cell, i % 6, randomVotes(random_)));
+        }
+        return stage;
+    }
+
+    CascadedClassifier startingWith(const StrongClassifier& first) {
+        return HandMade::cascade(
+            {first, randomStage(3, 2, 0), randomStage(4, 2, 3), randomStage(2, 1, 4)}, WINDOW);
+    }
+
+    static void expectNaiveResult(const CascadedClassifier& cascade, const Layer& layer,
+                                  int step = 1) {
+        SCOPED_TRACE(testing::Message() << "zoom " << layer.zoom << ", step " << step);
+        const AdaObjects expected = naiveScan(cascade, layer, step);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(layer.scan(cascade, step), expected);
+    }
+
+    std::mt19937 random_;
+    const Layer layer_{{41, 30}, 1.2f};
+};
+
+TEST_F(CascadedClassifierTest, ScansLikeANaiveReferenceWhateverTheFirstStage) {
+    const StrongClassifier firstStages[] = {
+        randomStage(5, 0, 0),
+        randomStage(0, 1, 0),
+        HandMade::stage(1, HandMade::haar({1, 2, 9, 8}, {}, HandMade::votesFor(191, 3))),
+        randomStage(0, 3, 0),
+        randomStage(2, 2, 2),
+    };
+    // 1 and 1.09 share a zoom level; the first layer is wider than a run of windows.
+    const Layer layers[] = {{{301, 13}, 1}, {{40, 33}, 1.09f}, {{37, 31}, 2.488f}, {{40, 33}, 1}};
+    for (const StrongClassifier& first : firstStages) {
+        const CascadedClassifier cascade = startingWith(first);
+        for (const Layer& layer : layers) {
+            for (const int step : {1, 2, 3}) {
+                expectNaiveResult(cascade, layer, step);
+            }
+        }
+    }
+}
+
+TEST_F(CascadedClassifierTest, FollowsChangesMadeAfterAScan) {
+    CascadedClassifier cascade = HandMade::cascade({randomStage(5, 0, 0)}, WINDOW);
+    expectNaiveResult(cascade, layer_);
+    cascade.setLastThreshold(60);
+    expectNaiveResult(cascade, layer_);
+    for (int i = 0; i < 2; ++i) {
+        cascade.addStrongClassifier(randomStage(2, 2, 1));
+        expectNaiveResult(cascade, layer_);
+    }
+
+    CascadedClassifier copy = cascade;
+    expectNaiveResult(copy, layer_);
+    copy.rotate();
+    expectNaiveResult(copy, layer_);
+    copy.flipVertically();
+    expectNaiveResult(copy, layer_);
+
+    std::istringstream text(textOf(startingWith(randomStage(3, 0, 0))));
+    ASSERT_TRUE(cascade.load(text));
+    expectNaiveResult(cascade, layer_);
+}
+
+TEST_F(CascadedClassifierTest, ScansTheWindowsWhoseObjectLiesInsideTheRectangle) {
+    CascadedClassifier cascade = HandMade::cascade({randomStage(1, 0, 0)}, WINDOW);
+    cascade.setLastThreshold(INT_MIN);
+    cascade.setBaseSize({4, 4});
+    cascade.setObjectCenter({5, 4});
+    const auto centers = [&](const ZR::Rect& rect, int step) {
+        AdaObjects objects;
+        cascade.addMatches(layer_.rmct, layer_.mono, layer_.integral, objects, rect, 1.2f, step);
+        std::vector<ZR::Point> points;
+        for (const AdaObject& object : objects) {
+            points.emplace_back(object.x, object.y);
+        }
+        return points;
+    };
+    using Points = std::vector<ZR::Point>;
+    EXPECT_EQ(centers({10, 10, 17, 14}, 2), (Points{{12, 12}, {14, 12}}));
+    EXPECT_EQ(centers({0, 0, 7, 6}, 1), (Points{{5, 4}}));
+    EXPECT_EQ(centers({10, 10, 13, 20}, 1), Points());
+    EXPECT_EQ(centers({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX), (Points{{5, 4}}));
+}
+
+TEST_F(CascadedClassifierTest, DetectGivesTheSumOfTheLastStageThatRan) {
+    StrongClassifier impassable = randomStage(2, 1, 2);
+    impassable.setThreshold(1000);
+    const CascadedClassifier cascade =
+        HandMade::cascade({randomStage(1, 1, 1), impassable, randomStage(1, 1, 0)}, WINDOW);
+    cascade.activate(layer_.rmct.stripLength(), layer_.mono.stripLength(),
+                     layer_.integral.stripLength(), layer_.zoom, WINDOW);
+    int score = 0;
+    const auto detectFrom = [&](unsigned stage, const ZR::uchar* mono) {
+        return cascade.detect(layer_.rmct.data(), mono, layer_.integral.row<uint32_t>(0), stage,
+                              score);
+    };
+    // It starts behind the first HOG stage, and needs the HOG image all the same.
+    EXPECT_FALSE(detectFrom(1, layer_.mono.data()));
+    EXPECT_EQ(score, naiveScore(impassable, layer_, 0, 0));
+    score = 77;
+    EXPECT_TRUE(detectFrom(3, layer_.mono.data()));
+    EXPECT_EQ(score, 77);
+    EXPECT_ASSERTION(detectFrom(0, nullptr), "pMono");
+}
+
+TEST_F(CascadedClassifierTest, AllocatesNothingOnLayersItHasSeen) {
+    const CascadedClassifier cascade = startingWith(randomStage(5, 0, 0));
+    const Layer other({30, 25}, 1.44f);
+    AdaObjects objects;
+    const auto scanBoth = [&] {
+        objects.clear();
+        for (const Layer* layer : {&layer_, &other}) {
+            cascade.addMatches(layer->rmct, layer->mono, layer->integral, objects, layer->zoom, 1);
+        }
+    };
+    scanBoth();
+    EXPECT_EQ(countAllocations(scanBoth), 0u);
+}
+
+TEST_F(CascadedClassifierTest, RefusesImagesThatDoNotCoverTheWindows) {
+    AdaObjects objects;
+    const ZR::Image narrow = Layer::frameIntegral({47, 36});
+    const ZR::Image low = Layer::frameIntegral({49, 35});
+    const ZR::Image fewCodes({40, 30}, ZR::COLOR_MODE_RMCT);
+    for (const StrongClassifier& first : {randomStage(2, 0, 0), randomStage(0, 1, 0)}) {
+        const CascadedClassifier cascade = startingWith(first);
+        const auto scan = [&](const ZR::Image& rmct, const ZR::Image& integral) {
+            cascade.addMatches(rmct, layer_.mono, integral, objects, layer_.mono.rect(), 1.2f, 1);
+        };
+        EXPECT_ASSERTION(scan(layer_.rmct, narrow), "ShiftX 34 not compatible");
+        EXPECT_ASSERTION(scan(layer_.rmct, low), "ShiftY 24 not compatible");
+        EXPECT_ASSERTION(scan(fewCodes, layer_.integral), "is out of");
+        EXPECT_ASSERTION(layer_.scan(cascade, 0), "step");
+    }
+    EXPECT_TRUE(objects.empty());
+}
+
+TEST_F(CascadedClassifierTest, RefusesStagesThatCannotBeScored) {
+    const auto withBlock = [](const ZR::Rect& block) {
+        return HandMade::stage(0, HandMade::hog(block, block, 0, indexVotes()));
+    };
+    const std::pair<std::vector<StrongClassifier>, const char*> cases[] = {
+        {{}, "Activating empty cascade Classifier pattern"},
+        {{randomStage(2, 0, 0), randomStage(2, 0, 0)}, "pHaarBegin_"},
+        {{randomStage(2, 0, 0), randomStage(0, 2, 0)}, "pRmctBegin_"},
+        {{withBlock({0, 1, 5, 5})}, "Computed hogRoi Rect(-1, 0, 6, 6) is out of monoSize + 1"},
+        {{withBlock({1, 1, 12, 5})}, "to small for Hog Rect(0, 0, 13, 6)"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_ASSERTION(layer_.scan(HandMade::cascade(each.first, WINDOW)), each.second);
+    }
+}
+
+}  // namespace

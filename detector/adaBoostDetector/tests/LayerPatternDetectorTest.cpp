@@ -1,0 +1,160 @@
+#include "LayerPatternDetector.h"
+
+#include "CascadeTesting.h"
+#include "ZR_Draw.h"
+
+namespace {
+
+using namespace Testing;
+
+ZR::schar* alwaysFor() {
+    return HandMade::votesFor(0, 255);
+}
+
+CascadedClassifier acceptingAll(const ZR::Size& window) {
+    const auto corner = HandMade::rmct(window.width - 1, window.height - 1, alwaysFor());
+    const auto whole = HandMade::haar(ZR::Rect(window), {}, alwaysFor());
+    return HandMade::cascade({HandMade::stage(1, corner), HandMade::stage(1, corner, whole)},
+                             window);
+}
+
+/// Accepts a window whose mean motion is at least 100, and `secondThreshold` permitting.
+CascadedClassifier motionCascade(const ZR::Size& window, int secondThreshold = 1) {
+    const auto moving = HandMade::haar(ZR::Rect(window), {}, HandMade::votesFor(255, 78));
+    const auto corner = HandMade::rmct(window.width - 1, window.height - 1, alwaysFor());
+    return HandMade::cascade(
+        {HandMade::stage(1, moving), HandMade::stage(secondThreshold, corner, moving)}, window);
+}
+
+class LayerPatternDetectorTest : public testing::Test {
+protected:
+    LayerPatternDetectorTest() { layer_.setClassifiers({&cascade_}); }
+
+    /// Shows the frame at `zoom`, with motion inside `moved` of a motion image `scale` times
+    /// smaller.
+    void setData(const ZR::Rect& moved, int scale, bool withMotionPyramid, float zoom = 1) {
+        data_.setPyramidParameters(zoom, 1);
+        data_.compute(frame_, frame_.rect());
+        ZR::Image motion =
+            uniformImage({frame_.width() / scale, frame_.height() / scale}, ZR::COLOR_MODE_MONO, 0);
+        ZR::drawRectangle(motion, moved, ZR::Color::WHITE, 0);
+        motion_.setPyramidParameters(zoom, 1);
+        motion_.compute(motion, motion.rect());
+        layer_.setData(&data_.integral, &data_.rmctPyramid, 0, &motion_.integral,
+                       withMotionPyramid ? &motion_.rmctPyramid : nullptr);
+    }
+
+    AdaObjects detect(int step = 2) {
+        AdaObjects objects;
+        layer_.detect(objects, region_, step);
+        return objects;
+    }
+
+    /// What the accepted windows cover, in layer coordinates.
+    ZR::Rect scannedArea(int step = 2) {
+        ZR::Rect area;
+        for (const AdaObject& object : detect(step)) {
+            area.extend(object.getBaseRect());
+        }
+        return area;
+    }
+
+    ZR::Image frame_ = HandMade::background({256, 160});
+    ZR::DetectRegion region_ = regionOf(frame_);
+    CascadedClassifier cascade_ = acceptingAll({16, 12});
+    DetectorData data_;
+    DetectorData motion_;
+    LayerPatternDetector layer_;
+};
+
+TEST_F(LayerPatternDetectorTest, ScansARowOfMovingBlocksAsOne) {
+    for (const int scale : {1, 2}) {
+        // Inside the block row from 64 only, and the blocks from 64, 96 and 128.
+        setData({84 / scale, 80 / scale, 156 / scale, 92 / scale}, scale, false);
+        EXPECT_EQ(scannedArea(1), ZR::Rect(64, 64, 176, 108));
+        EXPECT_EQ(detect(1).size(), 97u * 33u);
+    }
+}
+
+TEST_F(LayerPatternDetectorTest, KeepsMovingBlocksInsideTheRegion) {
+    setData(frame_.rect(), 1, false);
+    region_.rect = {10, 20, 74, 52};
+    EXPECT_EQ(scannedArea(), region_.rect);
+    for (const ZR::Rect& tooSmall : {ZR::Rect(10, 20, 41, 90), ZR::Rect(10, 20, 90, 51)}) {
+        region_.rect = tooSmall;
+        EXPECT_TRUE(detect().empty());
+    }
+}
+
+TEST_F(LayerPatternDetectorTest, RunsTheCascadesWhereTheMotionClassifierAccepts) {
+    CascadedClassifier motion = motionCascade({8, 6});
+    layer_.setMotionClassifier(&motion);
+    region_.side = ZR::Side::LEFT;  // Which this scan ignores.
+    // 19 of a window's 48 motion pixels are enough: it may stick out by 4 columns or 3 rows.
+    setData({40, 30, 60, 45}, 2, true);
+    EXPECT_EQ(scannedArea(), ZR::Rect(72, 54, 128, 96));
+
+    // The same zoom level and a smaller layer: nothing of the last frame may be reused.
+    setData({40, 30, 60, 45}, 2, true, 1.09f);
+    const AdaObjects reused = detect();
+    layer_ = LayerPatternDetector();
+    layer_.setClassifiers({&cascade_});
+    layer_.setMotionClassifier(&motion);
+    setData({40, 30, 60, 45}, 2, true, 1.09f);
+    EXPECT_EQ(detect(), reused);
+    EXPECT_FALSE(reused.empty());
+
+    motion.setLastThreshold(21);
+    EXPECT_TRUE(detect().empty());
+    region_.side = ZR::Side::BOTH;
+    EXPECT_FALSE(detect(1).empty());  // Any other step is the plain scan.
+}
+
+TEST_F(LayerPatternDetectorTest, SkipsWindowsThatDoNotFitTheImages) {
+    CascadedClassifier large = acceptingAll({30, 40});
+    CascadedClassifier motion = motionCascade({8, 6});
+    layer_.setClassifiers({&cascade_, &large});
+    layer_.setMotionClassifier(&motion);
+    setData(frame_.rect(), 2, true);
+    EXPECT_EQ(scannedArea(), frame_.rect());
+
+    motion = motionCascade({100, 70});
+    EXPECT_EQ(scannedArea(), ZR::Rect(0, 0, 56 + 30, 20 + 40));
+}
+
+TEST_F(LayerPatternDetectorTest, IgnoresAMotionPyramidWithoutItsIntegral) {
+    CascadedClassifier motion = motionCascade({8, 6});
+    layer_.setMotionClassifier(&motion);
+    setData({}, 2, true);
+    layer_.setData(&data_.integral, &data_.rmctPyramid, 0, nullptr, &motion_.rmctPyramid);
+    EXPECT_EQ(scannedArea(), frame_.rect());
+    EXPECT_ASSERTION(layer_.activateMotionStatic(), "No motion information for motion detect.");
+}
+
+TEST_F(LayerPatternDetectorTest, RefusesWhatItCannotScanWith) {
+    EXPECT_ASSERTION(layer_.activateMotionStatic(), "MotionClassifier were not set.");
+    CascadedClassifier withoutHaar = acceptingAll({8, 6});
+    layer_.setMotionClassifier(&withoutHaar);
+    setData({}, 2, true);
+    EXPECT_ASSERTION(detect(), "needs two stages");
+
+    const ZR::Image narrow({126, 81}, ZR::COLOR_MODE_INTEGRAL);
+    EXPECT_ASSERTION(
+        layer_.setData(&data_.integral, &data_.rmctPyramid, 0, &narrow, nullptr),
+        "integralImage.size() = Size(257, 161)\nmotionIntegral.size() = Size(126, 81)");
+    layer_ = LayerPatternDetector();
+    EXPECT_ASSERTION(detect(), "LayerPatternDetector classifiers empty");
+}
+
+TEST_F(LayerPatternDetectorTest, ACopyHasTheClassifiersButNoImages) {
+    CascadedClassifier motion = motionCascade({8, 6});
+    layer_.setMotionClassifier(&motion);
+    setData({40, 30, 60, 45}, 2, true);
+    const AdaObjects expected = detect();
+    layer_ = LayerPatternDetector(layer_);
+    EXPECT_TRUE(detect().empty());
+    setData({40, 30, 60, 45}, 2, true);
+    EXPECT_EQ(detect(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "PatternDetector.h"
+
+#include "CascadeTesting.h"
+#include "MultiFrameVerification.h"
+#include "ZR_Utils.h"
+
+namespace {
+
+using namespace Testing;
+using ZR::Side;
+
+class PatternDetectorTest : public testing::Test {
+protected:
+    /// Layers whose zooms are whole, so that an enlarged pattern comes back pixel for pixel.
+    PatternDetectorTest() { data_.rmctPyramid.init(3, 1, 2); }
+
+    DetectorResult detect() { return detectIn(frame_, detector_, data_, region_); }
+
+    HandMade::Ring handMade_;
+    PatternDetector detector_{&handMade_.ring, {}, Side::BOTH, {1, 1, 0.2f, {}}};
+    ZR::Image frame_ = HandMade::background();
+    ZR::DetectRegion region_ = regionOf(frame_);
+    DetectorData data_;
+};
+
+TEST_F(PatternDetectorTest, FindsPlaceSizeAngleAndSideOfEveryVariant) {
+    const float angles[] = {0, 90, -180, -90};
+    for (const int zoom : {1, 2, 4}) {
+        for (const Side::Value side : {Side::RIGHT, Side::LEFT}) {
+            for (int turns = 0; turns < 4; ++turns) {
+                SCOPED_TRACE(testing::Message() << zoom << " " << side << " " << turns);
+                frame_ = HandMade::background();
+                HandMade::paint(frame_, {92, 56}, zoom, turns, side);
+                const DetectorResult result = detect();
+                ASSERT_TRUE(result.found);
+                EXPECT_EQ(result.name, "pattern");
+                EXPECT_EQ(result.location.center, ZR::PointF(92, 56));
+                EXPECT_EQ(result.location.size, ZR::BaseSize<float>(25 * zoom, 21 * zoom));
+                EXPECT_EQ(result.location.angle, angles[turns]);
+                EXPECT_EQ(result.location.side, side);
+            }
+        }
+    }
+}
+
+TEST_F(PatternDetectorTest, MakesSoundVariantsOfCascadesThatHaveScanned) {
+    HandMade::Ring late;
+    PatternDetector upright = late.ring.getDetector({0, 0}, Side::RIGHT, 1);
+    HandMade::paint(frame_, {60, 60}, 1, 1, Side::LEFT);
+    EXPECT_FALSE(detectIn(frame_, upright).found);
+    PatternDetector turned = late.ring.getDetector({90, 90}, Side::LEFT, 1);
+    EXPECT_TRUE(detectIn(frame_, turned).found);
+}
+
+TEST_F(PatternDetectorTest, KeepsToEachLimitOfTheRegion) {
+    HandMade::paint(frame_, {80, 60}, 2);
+    const ZR::DetectRegion tightest = [] {
+        ZR::DetectRegion region({56, 40, 106, 82}, {50, 51}, {0, 0}, Side::RIGHT);
+        region.zoomRange = {2, 2.1f};
+        return region;
+    }();
+    const std::function<void(ZR::DetectRegion&)> exclusions[] = {
+        [](auto& region) { region.rect.left += 2; },
+        [](auto& region) { region.rect.bottom -= 1; },
+        [](auto& region) { region.widthRange = {25, 50}; },
+        [](auto& region) { region.zoomRange = {1, 2}; },
+        [](auto& region) { region.angleRange = {1, 179}; },
+        [](auto& region) { region.side = Side::LEFT; },
+    };
+    for (const auto& exclude : exclusions) {
+        region_ = tightest;
+        EXPECT_TRUE(detect().found);
+        exclude(region_);
+        EXPECT_FALSE(detect().found);
+    }
+    region_ = {{-1000, -1000, 1000, 1000}, {}, {}, Side::BOTH};
+    EXPECT_TRUE(detect().found);
+}
+
+TEST_F(PatternDetectorTest, KeepsToItsParameters) {
+    HandMade::paint(frame_, {80, 60}, 2);
+    detector_.parameters().minNeighbours = 2;
+    EXPECT_FALSE(detect().found);
+    detector_.parameters() = {1, 1, 0.2f, {60, 200}};
+    EXPECT_FALSE(detect().found);
+    EXPECT_EQ(ZR::toStr(detector_.parameters()),
+              "PatternDetector::Parameters(1, 1, 0.2, RangeF(60, 200))");
+    region_.zoomRange = {1, 3};
+    EXPECT_ASSERTION(detect(), "This is not supported. Values: RangeF(1, 3), RangeF(60, 200)");
+
+    detector_.parameters().widthRange = {};
+    EXPECT_TRUE(detect().found);
+    detector_.setClassifierThreshold(detector_.getClassifierThreshold() + 1);
+    EXPECT_FALSE(detect().found);
+}
+
+TEST_F(PatternDetectorTest, ResetsTheResultOnlyWhenItHasSearched) {
+    DetectorResult result(true);
+    detector_.detect(data_, region_, result);
+    EXPECT_TRUE(result.found);
+    data_.compute(frame_, frame_.rect());
+    detector_.detect(data_, region_, result);
+    EXPECT_FALSE(result.found);
+}
+
+TEST_F(PatternDetectorTest, AsksForTheMarginsAroundTheObjectAtTheLargestZoom) {
+    handMade_.base.setBaseSize({15, 11});
+    handMade_.base.setObjectCenter({10, 10});
+    PatternDetector detector;
+    detector.addClassifier(&handMade_.base);
+    region_.rect = {50, 50, 80, 80};
+    EXPECT_EQ(detector.getDataRoi(data_, region_), ZR::Rect(38, 30, 108, 100));
+    region_.widthRange = {0, 40};
+    EXPECT_EQ(detector.getDataRoi(data_, region_), ZR::Rect(44, 40, 94, 90));
+    region_.side = Side::LEFT;
+    EXPECT_EQ(detector.getDataRoi(data_, region_), ZR::Rect());
+}
+
+TEST_F(PatternDetectorTest, ScansFramesOfAnySizeToTheirLastWindow) {
+    handMade_.base.setBaseSize({15, 11});
+    handMade_.base.setObjectCenter({10, 10});
+    PatternDetector detector;
+    detector.addClassifier(&handMade_.base);
+    for (int side = 1; side < 130; ++side) {
+        EXPECT_NO_THROW(detectIn(HandMade::background({side, 131 - side}), detector)) << side;
+    }
+}
+
+TEST_F(PatternDetectorTest, ChangesItsStartZoomOnlyAfterAReset) {
+    HandMade::paint(frame_, {80, 60}, 2);
+    detectIn(frame_, detector_);  // With data that is gone by the next frame.
+    data_.setPyramidParameters(2.0005f, 2);
+    EXPECT_ASSERTION(detect(), "your can't change start zoom");
+    detector_.reset();
+    EXPECT_EQ(detect().location.center, ZR::PointF(80, 60));
+}
+
+TEST_F(PatternDetectorTest, TakesAChangedListWithTheNextLayerCount) {
+    HandMade::paint(frame_, {80, 60});
+    EXPECT_EQ(detector_.name(), "PatternDetector pattern");
+    EXPECT_TRUE(detect().found);
+    detector_.clearClassifiers();
+    EXPECT_TRUE(detect().found);
+    EXPECT_EQ(detector_.name(), "PatternDetector ");
+    EXPECT_EQ(detector_.getClassifierThreshold(), 0);
+
+    data_.setPyramidParameters(1, 2);
+    EXPECT_ASSERTION(detect(), "no static classifiers");
+    detector_.addClassifier(&handMade_.base);
+    EXPECT_TRUE(detect().found);
+}
+
+TEST_F(PatternDetectorTest, FindsNothingWithoutAFrame) {
+    AdaObjects objects(1);
+    detector_.detect(objects, region_);
+    EXPECT_TRUE(objects.empty());
+}
+
+TEST_F(PatternDetectorTest, WithMotionFindsOnlyWhatHasMoved) {
+    detector_.parameters().useMotion = true;
+    HandMade::paint(frame_, {30, 30});
+    EXPECT_FALSE(detect().found);
+    HandMade::paint(frame_, {120, 80});
+    EXPECT_EQ(detect().location.center, ZR::PointF(120, 80));
+    EXPECT_FALSE(detect().found);
+}
+
+TEST_F(PatternDetectorTest, IsFollowedOverFramesByTheVerifier) {
+    MultiFrameVerification::Parameters parameters(3);
+    parameters.historySize = 3;
+    parameters.minVotes = 2;
+    MultiFrameVerification verifier(new PatternDetector(detector_), parameters);
+    const auto show = [&](std::optional<ZR::Point> center) {
+        frame_ = HandMade::background();
+        if (center) {
+            HandMade::paint(frame_, *center, 2, 1, Side::LEFT);
+        }
+        return detectIn(frame_, verifier, data_, region_);
+    };
+
+    EXPECT_FALSE(show(ZR::Point(30, 40)).found);  // The first hit only starts the tracking.
+    for (ZR::Point center(40, 44); center.x <= 130; center = center + ZR::Point(10, 4)) {
+        const DetectorResult result = show(center);
+        ASSERT_TRUE(result.found) << center;
+        EXPECT_EQ(result.location.center, ZR::toFloat(center));
+        EXPECT_EQ(result.location.angle, 90);
+        EXPECT_EQ(result.location.side, Side::LEFT);
+    }
+    EXPECT_TRUE(show({}).found);  // One miss is forgiven.
+    EXPECT_FALSE(show({}).found);
+    EXPECT_FALSE(show({}).found);
+
+    // Lost, it searches the whole frame again within a trigger period.
+    for (int i = 0; i < 3; ++i) {
+        show(ZR::Point(30, 40));
+    }
+    EXPECT_EQ(show(ZR::Point(30, 40)).location.center, ZR::PointF(30, 40));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "CascadeTesting.h"
+
+namespace {
+
+using namespace Testing;
+
+TEST(ZoomLevel, IsTheNearestPyramidLayer) {
+    EXPECT_EQ(zoomLevel(0.8f), 0);
+    EXPECT_EQ(zoomLevel(1.09f), 0);
+    EXPECT_EQ(zoomLevel(1.1f), 1);
+    EXPECT_EQ(zoomLevel(2.985984f), 6);
+    for (const float zoom : {0.7f, 0.0f, -1.0f, NAN, INFINITY}) {
+        EXPECT_ASSERTION(zoomLevel(zoom), "no pyramid layer");
+    }
+}
+
+TEST(StrongClassifier, ScoresOnlyWhileActivated) {
+    const ZR::uchar codes[] = {7, 200};
+    StrongClassifier stage = HandMade::stage(5, HandMade::rmct(1, 0, indexVotes()));
+    EXPECT_ASSERTION(stage.scoreRmct(codes), "pRmctBegin_");
+
+    stage.activate(2, 0, 1);
+    EXPECT_EQ(stage.scoreRmct(codes), 200 - 128);
+    EXPECT_EQ(stage.scoreHog(ZR::Image()), 0);
+    EXPECT_ASSERTION(stage.scoreHaar(nullptr), "pHaarBegin_");
+
+    StrongClassifier copy = stage;
+    EXPECT_ASSERTION(copy.scoreRmct(codes), " == NULL");
+    copy.activate(2, 0, 1);
+    copy = stage;
+    EXPECT_ASSERTION(copy.scoreRmct(codes), " == NULL");
+
+    stage.addRmctClassifier(HandMade::rmct(0, 0, indexVotes()));
+    stage.activate(2, 0, 1);
+    EXPECT_EQ(stage.scoreRmct(codes), 207 - 256);
+
+    stage.reset();
+    EXPECT_EQ(stage.getThreshold(), 5);
+    EXPECT_ASSERTION(stage.scoreRmct(codes), "pRmctBegin_");
+}
+
+TEST(StrongClassifier, NeedsItsHogBlocksAndAPixelAroundThem) {
+    StrongClassifier stage;
+    EXPECT_EQ(stage.calculateHogRoi(), ZR::Rect());
+    stage.addHogClassifier(HandMade::hog({2, 3, 10, 12}, {}, 0, indexVotes()));
+    stage.addHogClassifier(HandMade::hog({5, 1, 20, 8}, {}, 5, indexVotes()));
+    for (const int sector : {6, -1}) {
+        EXPECT_ASSERTION(stage.addHogClassifier(HandMade::hog({}, {}, sector, nullptr)), " >= 6");
+    }
+    EXPECT_EQ(stage.calculateHogRoi(), ZR::Rect(1, 0, 21, 13));
+    EXPECT_ASSERTION(stage.scoreHog(ZR::Image()), "pHogBegin_");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "AbsFeature.h"
+#include "CascadeTesting.h"
+
+namespace {
+
+using namespace Testing;
+
+int haarIndex(const ZR::Image& integral, const ZR::Rect& all, const ZR::Rect& pos) {
+    WeakClassifierHaar weak = HandMade::haar(all, pos, indexVotes());
+    weak.setStripLength(integral.stripLength());
+    return weak.classify(integral.row<uint32_t>(0)) + 128;
+}
+
+ZR::Image integralOf(const ZR::Image& mono) {
+    ZR::Image integral;
+    ZR::computeIntegral(mono, integral);
+    return integral;
+}
+
+TEST(WeakClassifierRmct, VotesOnTheCodeAtItsPoint) {
+    const ZR::Image codes = randomImage({9, 7}, ZR::COLOR_MODE_RMCT);
+    WeakClassifierRmct weak = HandMade::rmct(5, 3, indexVotes());
+    weak.setStripLength(9);
+    EXPECT_EQ(weak.classify(codes.data(1, 2)), *codes.data(6, 5) - 128);
+    EXPECT_ASSERTION(WeakClassifierRmct().classify(codes.data()), " == NULL");
+}
+
+TEST(WeakClassifierRmct, TurnsAndMirrorsACopyOfItsTable) {
+    WeakClassifierRmct original = HandMade::rmct(2, 5, indexVotes());
+    original.setStripLength(16);
+    WeakClassifierRmct weak = original;
+    weak.rotate({10, 8});
+    EXPECT_EQ(weak.getPoint(), ZR::Point(5, 7));
+    EXPECT_EQ(weak.votes()[32], original.votes()[1]);
+    EXPECT_FALSE(weak == original);
+    for (const ZR::Size& window : {ZR::Size(8, 10), ZR::Size(10, 8), ZR::Size(8, 10)}) {
+        weak.rotate(window);
+    }
+    EXPECT_TRUE(weak == original);
+
+    weak.flip({10, 8});
+    EXPECT_EQ(weak.getPoint(), ZR::Point(7, 5));
+    EXPECT_EQ(weak.votes()[4], original.votes()[1]);
+    EXPECT_ASSERTION(weak.flip({200, 8}), "too large");
+    EXPECT_FALSE(WeakClassifierRmct() == WeakClassifierRmct());
+}
+
+TEST(WeakClassifierHaar, MatchesTheIntegerFormulaOnRandomRectangles) {
+    std::mt19937 random;
+    const ZR::Image mono = randomImage({40, 30}, ZR::COLOR_MODE_MONO);
+    const ZR::Image integral = integralOf(mono);
+    for (int i = 0; i < 3000; ++i) {
+        const ZR::Rect all = randomRect(random, mono.rect());
+        const ZR::Rect pos = i % 5 == 0 ? ZR::Rect() : randomRect(random, all);
+        ASSERT_EQ(haarIndex(integral, all, pos), naiveHaarIndex(integral, all, pos)) << all << pos;
+    }
+}
+
+// Where multiplying by a reciprocal would go wrong: quotients that are whole or all but whole.
+TEST(WeakClassifierHaar, IsExactAroundEveryWholeQuotient) {
+    for (const ZR::Size& size : {ZR::Size(7, 7), ZR::Size(49, 33), ZR::Size(2201, 2199)}) {
+        // Two cells for each rectangle, with all the sum in the last.
+        const ZR::Rect all(size);
+        const ZR::Rect pos(0, 0, size.width / 2, size.height - 1);
+        auto reader = HandMade::haar(all, pos, nullptr).reader(0);
+        reader.pos = BoxCorners({0, 0, 1, 1}, 4);
+        reader.all = BoxCorners({2, 0, 3, 1}, 4);
+        const int64_t posArea = pos.area();
+        const int64_t restArea = all.area() - posArea;
+        for (int shade = 0; shade <= 254; ++shade) {
+            for (const int restShade : {1, 254}) {
+                for (const int extra : {-1, 0, 1}) {
+                    const int64_t posSum = shade * posArea;
+                    const int64_t restSum = restShade * restArea + extra;
+                    uint32_t cells[8] = {};
+                    cells[5] = static_cast<uint32_t>(posSum);
+                    cells[7] = static_cast<uint32_t>(posSum + restSum);
+                    ASSERT_EQ(reader.index(cells), 127 + (restArea * posSum - posArea * restSum) /
+                                                             (2 * posArea * restArea));
+                }
+            }
+        }
+    }
+}
+
+TEST(WeakClassifierHaar, GivesTheFirstVoteWithoutPixelsForAMean) {
+    const ZR::Image integral = integralOf(uniformImage({8, 8}, ZR::COLOR_MODE_MONO, 255));
+    EXPECT_EQ(haarIndex(integral, {0, 0, 8, 8}, {}), 254);
+    EXPECT_EQ(haarIndex(integral, {0, 0, 8, 8}, {1, 2, 5, 2}), 0);
+    EXPECT_EQ(haarIndex(integral, {0, 0, 8, 8}, {0, 0, 8, 8}), 0);
+}
+
+TEST(WeakClassifierHaar, RefusesAnIntegralImageThatIsTooWide) {
+    WeakClassifierHaar weak;
+    weak.setStripLength(4 * 16383);
+    EXPECT_ASSERTION(weak.setStripLength(4 * 16384), "too wide");
+}
+
+TEST(WeakClassifierHog, MatchesTheIntegerFormulaInsideItsRegion) {
+    std::mt19937 random;
+    const ZR::Image mono = randomImage({30, 26}, ZR::COLOR_MODE_MONO);
+    const ZR::Rect roi(3, 2, 28, 25);
+    ZR::Image whole, part;
+    ZR::computeIntegralHog(mono, whole, mono.rect(), ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+    ZR::computeIntegralHog(mono, part, roi, ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+    for (int i = 0; i < 3000; ++i) {
+        const ZR::Rect block = randomRect(random, roi.resize(-1, -1));
+        const ZR::Rect cell = randomRect(random, block);
+        WeakClassifierHog weak = HandMade::hog(block, cell, i % 6, indexVotes());
+        weak.moveHogRoi(roi);
+        ASSERT_EQ(weak.classify(part) + 128, naiveHogIndex(whole, block, cell, i % 6));
+    }
+}
+
+TEST(WeakClassifierHog, TurnsAndMirrorsItsSector) {
+    const int turned[] = {3, 4, 5, 0, 1, 2};
+    const int mirrored[] = {0, 5, 4, 3, 2, 1};
+    for (int sector = 0; sector < 6; ++sector) {
+        WeakClassifierHog a = HandMade::hog({1, 2, 6, 5}, {2, 2, 4, 3}, sector, indexVotes());
+        WeakClassifierHog b = a;
+        a.rotate({10, 8});
+        b.flip({10, 8});
+        EXPECT_TRUE(a == HandMade::hog({2, 4, 5, 9}, {2, 6, 3, 8}, turned[sector], indexVotes()));
+        EXPECT_TRUE(b == HandMade::hog({4, 2, 9, 5}, {6, 2, 8, 3}, mirrored[sector], indexVotes()));
+    }
+}
+
+TEST(WeakClassifier, StaysInsideItsTableOnAnInconsistentIntegral) {
+    const ZR::Image noise = randomImage({30, 30}, ZR::COLOR_MODE_INTEGRAL);
+    const auto haar = HandMade::haar({0, 0, 2, 1}, {0, 0, 1, 1}, nullptr).reader(30 * 4);
+    const auto hog = HandMade::hog({0, 0, 1, 1}, {0, 0, 1, 1}, 2, nullptr).reader({0, 0, 1, 1});
+    for (int i = 0; i < 800; ++i) {
+        const uint32_t* const cells = noise.row<uint32_t>(0) + i;
+        for (const int index : {haar.index(cells), hog.index(cells)}) {
+            ASSERT_TRUE(index >= 0 && index <= 255) << index;
+        }
+    }
+}
+
+TEST(AbsFeature, AcceptsTheSumsFromTheFirstToTheLastPassingVote) {
+    const auto accepts = [](ZR::schar* votes, uint32_t sum) {
+        const AbsFeature feature(HandMade::haar({0, 0, 3, 1}, {}, votes), 1);
+        feature.setStripLength(4 * 4);
+        const uint32_t cells[8] = {0, 0, 0, 0, 0, 0, 0, sum};
+        return feature.accepts(cells);
+    };
+    ZR::schar* const twoRuns = HandMade::table([](int i) { return i == 137 || i == 147; });
+    ZR::schar* const none = HandMade::table([](int) { return 0; });
+    for (uint32_t sum = 0; sum <= 3 * 255; ++sum) {
+        EXPECT_EQ(accepts(twoRuns, sum), sum / 6 >= 10 && sum / 6 <= 20) << sum;
+        EXPECT_FALSE(accepts(none, sum));
+    }
+}
+
+TEST(IntegralMean, AveragesThePartInsideTheImage) {
+    const ZR::Image integral = integralOf(makeImage({2, 2}, ZR::COLOR_MODE_MONO, {1, 2, 3, 5}));
+    EXPECT_EQ(ZR::integralMean(integral, {0, 0, 2, 2}), 2.75f);
+    EXPECT_EQ(ZR::integralMean(integral, {1, -4, 9, 9}), 3.5f);
+    EXPECT_EQ(ZR::integralMean(integral, {2, 0, 9, 2}), 0);
+    EXPECT_EQ(ZR::integralMean(integral, {5, 5, 9, 9}), 0);
+}
+
+}  // namespace

@@ -5,25 +5,21 @@
 #include "ZR_ColorSpaceConversion.h"
 #include "ZR_IntegralImage.h"
 #include "ZR_Matrix.h"
+#include "ZR_RotateAndZoom.h"
 
 namespace {
 
 constexpr int DEFAULT_NUM_LAYERS = 20;
 
-/// In whole pixels.
-ZR::PointF middleOf(const ZR::Size& size) {
-    return ZR::toFloat(ZR::Point(size.width / 2, size.height / 2));
-}
-
 /// Turns `location` along with the image it lies in.
 void turnWithImage(ZR::ObjectLocation& location, ZR::Size imageSize, int quarterTurns) {
     const ZR::Matrix rotation = ZR::rotationMatrix2d(quarterTurns * (ZR::PI / 2));
-    const ZR::PointF offset = rotation * ZR::Matrix(location.center - middleOf(imageSize));
+    const ZR::PointF offset = rotation * ZR::Matrix(location.center - ZR::middlePixel(imageSize));
     if (quarterTurns % 2 != 0) {
         std::swap(imageSize.width, imageSize.height);
         std::swap(location.size.width, location.size.height);
     }
-    location.center = offset + middleOf(imageSize);
+    location.center = offset + ZR::middlePixel(imageSize);
 }
 
 }  // namespace

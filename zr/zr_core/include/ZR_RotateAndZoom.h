@@ -43,4 +43,9 @@ inline PointF centerOf(const Size& size) {
             (static_cast<float>(size.height) - 1) * 0.5f};
 }
 
+/// The pixel at half the width and height, rounded down.
+inline PointF middlePixel(const Size& size) {
+    return toFloat(Point(size.width / 2, size.height / 2));
+}
+
 }  // namespace ZR

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ZR_ViDetectorInterface.h"
+
+namespace ZR {
+
+ZR_STATE_TAG(GestureState);
+/// The gesture that an engine looks for.
+using GestureState = InheritedState<std::string, _GestureState>;
+
+}  // namespace ZR
+
+/// The gesture engine as an engine of the vision interface. Its one input, "bgr", has half the
+/// camera's size; its rectangles are in camera pixels.
+class HoxToViWrapper : public ZR::ViDetectorInterface {
+public:
+    HoxToViWrapper();
+
+    const ZR::ViEngineInfo& getEngineInfo() override { return viEngineInfo_; }
+    /// Asserts that the frame has the image, at the gesture engine's frame size.
+    ZR::ViResult* processFrame(const ZR::ViFrameParameters& frame) override;
+    void reset() override;
+    void release() override;
+
+    using ViDetectorInterface::init;
+    void init(const std::string& text) override;
+    /// Unused: `processFrame` does not go through the generic driver.
+    void detect() override {}
+
+private:
+    void convertToMono(const ZR::ViImages& images);
+    std::string framePartOption(const std::string& key) const;
+
+    ZR::Size frameSize_;
+    /// Kept from frame to frame for their buffers.
+    ZR::Image leftView_;
+    ZR::Image mono_;
+};

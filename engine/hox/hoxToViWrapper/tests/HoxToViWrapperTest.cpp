@@ -1,0 +1,87 @@
+#include "HoxToViWrapper.h"
+
+#include <korvex/hox.h>
+
+#include "PalmEngine.h"
+#include "TestImages.h"
+#include "TestLog.h"
+#include "ZR_ColorSpaceConversion.h"
+
+namespace {
+
+using namespace Testing;
+
+ZR::ViFrameParameters frameOf(const ZR::Size& size) {
+    ZR::ViFrameParameters frame;
+    frame.images["bgr"] = uniformImage(size, ZR::COLOR_MODE_BGR, 90);
+    return frame;
+}
+
+class Wrapper : public testing::Test {
+protected:
+    ~Wrapper() override { engine.release(); }
+
+    LogCapture log;
+    HoxToViWrapper engine;
+    ZR::ViFrameParameters frame = frameOf({320, 240});
+};
+
+TEST_F(Wrapper, AppliesTheDistancesFromTheSecondInitOn) {
+    engine.setParameter("max-distance", "60");
+    engine.init();
+    EXPECT_EQ(maxDistance, 100);
+    EXPECT_EQ(frameSize, ZR::Size(320, 240));
+    EXPECT_FLOAT_EQ(cameraAngle, 1.5f * ZR::PI);
+    EXPECT_FALSE(isFlip);
+
+    engine.setParameter("camera-flip", "true");
+    engine.init();
+    EXPECT_EQ(maxDistance, 60);
+    EXPECT_TRUE(isFlip);
+    EXPECT_ASSERTION(engine.init("--size=320x240"), "cannot read");
+}
+
+TEST_F(Wrapper, HandsOnTheLeftViewOfAStereoPairInGrey) {
+    engine.init("--size=\"Size(9, 4)\" --split-stereo=true");
+    frame.images["bgr"] = randomImage({9, 4}, ZR::COLOR_MODE_BGR);
+    engine.processFrame(frame);
+
+    ZR::Image expected;
+    ZR::toMono(frame.images["bgr"], expected);
+    expected.createRef(expected, ZR::Rect(0, 0, 4, 4));
+    EXPECT_SAME_BYTES(inputFrame, expected);
+}
+
+TEST_F(Wrapper, GivesAResultOnlyWithAGesture) {
+    engine.init();
+    HOX_SetCameraAcceleration(0, 6.2f, 0);
+    const ZR::ViResult& result = *engine.processFrame(frame);
+    EXPECT_EQ(result.gestures, std::vector<std::string>{"MOVING"});
+    EXPECT_EQ(result.rects, std::vector<ZR::BaseRect<float>>(1));
+    EXPECT_EQ(result.floats, (std::vector<float>{0, 0}));
+
+    engine.processFrame(frame);
+    EXPECT_TRUE(result.gestures.empty() && result.rects.empty() && result.floats.empty());
+}
+
+TEST_F(Wrapper, RefusesImagesThatTheEngineWouldOverrun) {
+    engine.init();
+    EXPECT_ASSERTION(engine.processFrame({}), "no image 'bgr'");
+    EXPECT_ASSERTION(engine.processFrame(frameOf({320, 239})), "but need Size(320, 240)");
+    HOX_Init(640, 480);
+    EXPECT_ASSERTION(engine.processFrame(frame), "but need Size(640, 480)");
+}
+
+TEST_F(Wrapper, FrameParametersAreNeverReadAsOptions) {
+    engine.init();
+    frame.parameters = {
+        {"import", "/no/such/file"}, {"input-frame-part", "a=b -i c"}, {"output-frame-part", "d"}};
+    engine.processFrame(frame);
+    EXPECT_EQ(data.inputFramePart, "a=b -i c");
+    EXPECT_EQ(data.outputFramePart, "");
+
+    frame.parameters["output-frame-part"] = "\" -i \"e";
+    EXPECT_ASSERTION(engine.processFrame(frame), "double quote");
+}
+
+}  // namespace

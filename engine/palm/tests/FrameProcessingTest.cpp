@@ -1,0 +1,72 @@
+#include <korvex/hox.h>
+
+#include "PalmEngine.h"
+#include "PalmModels.h"
+#include "TestImages.h"
+#include "TestLog.h"
+
+// These tests start from the state at load, so each needs the process that ctest gives it.
+
+namespace {
+
+using namespace Testing;
+
+const ZR::Image& wall() {
+    static const ZR::Image frame = uniformImage({320, 240}, ZR::COLOR_MODE_MONO, 90);
+    return frame;
+}
+
+std::string gestureOfNextFrame() {
+    EXPECT_EQ(HOX_ProcessFrame(wall().data()), 1);
+    const char* gesture = nullptr;
+    HOX_GetGesture(&gesture);
+    return gesture;
+}
+
+TEST(FrameProcessing, AnswersMovingForFiveFramesAfterAJolt) {
+    HOX_Init(320, 240);
+    HOX_SetCameraAcceleration(0, 9.8f, 0);
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(gestureOfNextFrame(), "MOVING");
+        EXPECT_EQ(hoxResultData.rect, ZR::Rect());
+        EXPECT_EQ(HOX_GetGestureInt(), 0);
+    }
+    EXPECT_EQ(gestureOfNextFrame(), "");
+}
+
+TEST(FrameProcessing, RefusesFramesItCannotView) {
+    EXPECT_ASSERTION(gestureOfNextFrame(), "empty rect");
+    HOX_Init(320, 240);
+    EXPECT_ASSERTION(HOX_ProcessFrame(nullptr), "== NULL");
+    HOX_SetRoi(10, 10, 321, 240);
+    EXPECT_ASSERTION(gestureOfNextFrame(), "is out of Rect(0, 0, 320, 240)");
+    HOX_SetRoi(200, 200, 100, 100);
+    EXPECT_ASSERTION(gestureOfNextFrame(), "empty rect");
+
+    HOX_SetRoi(10, 20, 110, 120);
+    EXPECT_EQ(gestureOfNextFrame(), "");
+    EXPECT_EQ(data.mono.data(), wall().data(10, 20));
+    HOX_Release();
+    EXPECT_ASSERTION(gestureOfNextFrame(), "is out of Rect(0, 0, 0, 0)");
+}
+
+TEST(FrameProcessing, AFailureInTheDetectorIsLoggedAndGivesNoPalm) {
+    HOX_Init(320, 240);
+    // The detector data has no image in this mode.
+    palm_verifier_iter_100000()->setInputColorMode(ZR::COLOR_MODE_YUV);
+    const LogCapture log;
+    EXPECT_EQ(gestureOfNextFrame(), "");
+    EXPECT_CONTAINS(
+        log.text(),
+        "command '{ ketrelDetector.detect(data, detectRegion, result); }' non-standart");
+}
+
+TEST(FrameProcessing, HasNoPointsAndRefusesNullOutputs) {
+    float value = 0;
+    EXPECT_EQ(HOX_GetNumPoints(), 0);
+    EXPECT_ASSERTION(HOX_GetPoint(0, &value, &value, &value), "0 >= 0");
+    EXPECT_ASSERTION(HOX_GetPoint(-1, &value, &value, &value), "-1 < 0");
+    EXPECT_ASSERTION(HOX_GetGesture(nullptr), "== NULL");
+}
+
+}  // namespace

@@ -26,7 +26,7 @@ TEST(Features, TrainingMeasuresWhatTheScanVotesOn) {
     cascade.setMonoSize(window);
     cascade.addStrongClassifier(stage);
 
-    ScanImages images(randomImage({121, 97}, ZR::COLOR_MODE_MONO));
+    ScanImages images(Testing::randomImage({121, 97}, ZR::COLOR_MODE_MONO));
     images.pyramid.compute();
     FeatureReader reader(features, window);
     for (int layer = 0; layer < images.layerCount(); ++layer) {

@@ -22,8 +22,8 @@ public:
     void setDoRelu(bool doRelu) { doRelu_ = doRelu; }
 
     /// The two ways of `forward`, which has padded `input` and shaped the output: for an input of
-    /// the kernel's size, and for a larger one.
-    void calculateLayerAsScalarProduct(const Blob& input);
+    /// the kernel's size, and for a larger one. Both write the output, clipped if that is set.
+    void calculateLayerAsScalarProduct(const Blob& input) const;
     void calculateLayerBySlidingWindow(const Blob& input, const ZR::Size& inputSize,
                                        const ZR::Size& outputSize, const ZR::Size& kernelSize);
 

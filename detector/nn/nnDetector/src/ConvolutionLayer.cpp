@@ -62,9 +62,6 @@ void ConvolutionLayer::forward() {
     } else {
         calculateLayerBySlidingWindow(input, inputSize, outputSize, kernelSize);
     }
-    if (doRelu_) {
-        ReluLayer::relu(top_);
-    }
 }
 
 const Blob& ConvolutionLayer::padded(const Blob& input) {
@@ -85,8 +82,12 @@ const Blob& ConvolutionLayer::padded(const Blob& input) {
     return paddedInput_;
 }
 
-void ConvolutionLayer::calculateLayerAsScalarProduct(const Blob& input) {
-    multiplyItems(input, filter_, bias_, top_);
+void ConvolutionLayer::calculateLayerAsScalarProduct(const Blob& input) const {
+    Blob output = top_;  // Shares the values.
+    multiplyItems(input, filter_, bias_, output);
+    if (doRelu_) {
+        ReluLayer::relu(output);
+    }
 }
 
 void ConvolutionLayer::calculateLayerBySlidingWindow(const Blob& input, const ZR::Size& inputSize,
@@ -110,6 +111,9 @@ void ConvolutionLayer::calculateLayerBySlidingWindow(const Blob& input, const ZR
                 }
             }
         }
+    }
+    if (doRelu_) {
+        ReluLayer::relu(top_);
     }
 }
 

@@ -80,6 +80,18 @@ TEST(ConvolutionLayer, PruningSkipsTinyKernelsUntilNewWeightsAreRead) {
     EXPECT_EQ(valuesOf(run(layer, {input})), (Floats{0, 0x1p30f}));
 }
 
+TEST(ConvolutionLayer, EitherWayClipsWhenCalledByItself) {
+    const Blob input = makeBlob(1, 1, 1, 1, {2});
+    ConvolutionLayer layer(makeBlob(2, 1, 1, 1, {1, -1}), makeBlob(2, 1, 1, 1, {0, 0}), "x", 1, 0);
+    EXPECT_EQ(valuesOf(run(layer, {input})), (Floats{2, -2}));
+
+    layer.setDoRelu(true);
+    layer.calculateLayerAsScalarProduct(input);
+    EXPECT_EQ(valuesOf(layer.getBlob()), (Floats{2, 0}));
+    layer.calculateLayerBySlidingWindow(makeBlob(1, 1, 1, 1, {-3}), {1, 1}, {1, 1}, {1, 1});
+    EXPECT_EQ(valuesOf(layer.getBlob()), (Floats{0, 3}));
+}
+
 TEST(ConvolutionLayer, RefusesParametersAndInputsThatDoNotFit) {
     const Blob filter = randomBlob(2, 1, 3, 3);
     const auto make = [&](int biases, int stride, int pad) {

@@ -42,7 +42,8 @@ private:
     };
 
     void resolveSlice(int bottomSize);
-    /// Fills the work buffer from a bottom seen as (`outer`, `extent`, `inner`).
+    /// Fills the work buffer with the resolved slice of a bottom seen as (`outer`, `extent`,
+    /// `inner`).
     void copySlice(int outer, int extent, int inner);
 
     int segmentNumber_ = 0;

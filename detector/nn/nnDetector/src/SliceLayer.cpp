@@ -11,6 +11,16 @@ constexpr const char* FIRST_VERSION_WITH_SLICE_POINTS = "Version 3";
 
 }  // namespace
 
+/// A macro, so that the message about unequal segments names the axis by its function.
+#define RESOLVE_SLICE(extent)                           \
+    do {                                                \
+        const int bottomSize = (extent);                \
+        if (sliceSize_ == 0 && numSegments_ > 0) {      \
+            ZR_ASSERT_EQ(bottomSize % numSegments_, 0); \
+        }                                               \
+        resolveSlice(bottomSize);                       \
+    } while (false)
+
 SliceLayer::SliceLayer(const std::string& name, int segmentNumber, int numSegments, int axis)
     : BaseLayer(name), segmentNumber_(segmentNumber), numSegments_(numSegments), axis_(axis) {
     ZR_ASSERT_GE(segmentNumber, 0);
@@ -44,7 +54,7 @@ void SliceLayer::forward() {
 
 void SliceLayer::sliceNum() {
     const Blob& bottom = bottomBlob();
-    resolveSlice(bottom.num());
+    RESOLVE_SLICE(bottom.num());
     top_.init(sliceSize_, bottom.channels(), bottom.height(), bottom.width(),
               bottom.data(slicePoint_, 0, 0, 0));
     sliceMemory_.values = top_.getMemory();
@@ -53,18 +63,21 @@ void SliceLayer::sliceNum() {
 
 void SliceLayer::sliceChannels() {
     const Blob& bottom = bottomBlob();
+    RESOLVE_SLICE(bottom.channels());
     copySlice(bottom.num(), bottom.channels(), bottom.area());
     top_.init(bottom.num(), sliceSize_, bottom.height(), bottom.width(), sliceMemory_.values);
 }
 
 void SliceLayer::sliceHeight() {
     const Blob& bottom = bottomBlob();
+    RESOLVE_SLICE(bottom.height());
     copySlice(bottom.num() * bottom.channels(), bottom.height(), bottom.width());
     top_.init(bottom.num(), bottom.channels(), sliceSize_, bottom.width(), sliceMemory_.values);
 }
 
 void SliceLayer::sliceWidth() {
     const Blob& bottom = bottomBlob();
+    RESOLVE_SLICE(bottom.width());
     copySlice(bottom.num() * bottom.channels() * bottom.height(), bottom.width(), 1);
     top_.init(bottom.num(), bottom.channels(), bottom.height(), sliceSize_, sliceMemory_.values);
 }
@@ -75,7 +88,6 @@ void SliceLayer::resolveSlice(int bottomSize) {
     if (size == 0) {
         ZR_ASSERT(segmentNumber_ >= 0 && segmentNumber_ < numSegments_,
                   "no segment " << segmentNumber_ << " of " << numSegments_);
-        ZR_ASSERT_EQ(bottomSize % numSegments_, 0);
         size = bottomSize / numSegments_;
         point = segmentNumber_ * size;
     }
@@ -86,7 +98,6 @@ void SliceLayer::resolveSlice(int bottomSize) {
 }
 
 void SliceLayer::copySlice(int outer, int extent, int inner) {
-    resolveSlice(extent);
     const int run = sliceSize_ * inner;
     allocateBlobMemory(outer * run);
     const float* values = bottomBlob().data();

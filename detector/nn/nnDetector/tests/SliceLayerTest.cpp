@@ -55,6 +55,8 @@ TEST(SliceLayer, RefusesSlicesOutsideTheBottom) {
         EXPECT_ASSERTION(run(*readLayer("SliceLayer", slice[0]), {randomBlob(1, 7, 1, 1)}),
                          slice[1]);
     }
+    EXPECT_ASSERTION(run(SliceLayer("x", 0, 2, 2), {randomBlob(2, 2, 3, 2)}),
+                     "function sliceHeight:");
     EXPECT_ASSERTION(SliceLayer("x", 3, 3, 1), "3 >= 3");
     EXPECT_ASSERTION(SliceLayer("x").addSlicePoint(0, 0), "0 == 0");
 }

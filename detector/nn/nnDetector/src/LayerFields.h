@@ -12,6 +12,9 @@
 
 static_assert(sizeof(int) == 4 && sizeof(bool) == 1, "fields are stored as they lie in memory");
 
+/// Closes each line of a network file; a layer takes one line.
+constexpr const char* SEPARATOR = "\n";
+
 namespace LayerFields {
 
 template <typename T>
@@ -53,7 +56,9 @@ void writeRecord(ZR::ArchiveO& archive, const Fields&... fields) {
 template <typename... Fields>
 void readRecord(ZR::ArchiveI& archive, Fields&... fields) {
     (LayerFields::read(archive, fields), ...);
-    ZR_ASSERT(archive.stream(), "cannot read a layer's record: it is cut short or damaged");
+    if (!archive.stream()) {
+        archive& SEPARATOR;  // Fails, so that a file reports the same wherever it ends early.
+    }
 }
 
 /// Versions compare as text, so "Version 10" is older than "Version 2".

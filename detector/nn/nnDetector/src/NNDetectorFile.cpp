@@ -17,7 +17,6 @@ namespace {
 
 using Layer = ZR::SharedPtr<BaseLayer>;
 
-constexpr const char* SEPARATOR = "\n";
 constexpr const char* FIRST_VERSION_WITH_COLOR_MODE = "Version 8";
 
 /// Layers own their bottoms, so destroying a chain takes stack in proportion to its length.

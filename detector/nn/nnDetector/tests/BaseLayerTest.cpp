@@ -120,7 +120,7 @@ TEST(BaseLayer, RecordsThatContradictThemselvesAreRefused) {
         {"LocallyConnectedLayer", raw(2) + one + pair + raw(2) + one + one + raw(1), "width()"},
         {"HeatMapPosition", raw(4, 4, 1, 2, 2, 0), "1 != 0"},
         {"HeatMapPosition", raw(4, 4, 1, -2, -2, 1, ZR::RelativeLocation()), "bad heat map"},
-        {"EltwiseLayer", raw(1, -1), "cut short"},
+        {"EltwiseLayer", raw(1, -1), "cannot read"},
         {"poolinglayer", "", "Unknown type: poolinglayer"},
     };
     for (const auto& damaged : cases) {

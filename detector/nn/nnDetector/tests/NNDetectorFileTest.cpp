@@ -85,7 +85,7 @@ TEST(NetworkFile, DamageIsRefusedAndLeavesTheNetworkAsItWas) {
         EXPECT_ASSERTION(readInto(net, damaged[0]), damaged[1]);
     }
     for (size_t length = 0; length < file.size(); length += 5) {
-        EXPECT_ASSERTION(readInto(net, file.substr(0, length)), "cannot read") << length;
+        EXPECT_ASSERTION(readInto(net, file.substr(0, length)), "cannot read \"\n\"") << length;
     }
     EXPECT_EQ(fileOf(net), file);
 }

@@ -70,17 +70,20 @@ public:
     int scoreRmct(const ZR::uchar* rmctWindow) const { return sumVotes(rmctProbes(), rmctWindow); }
     /// `integralWindow` is the cell of the window's top-left corner in the frame.
     int scoreHaar(const uint32_t* integralWindow) const {
-        ZR_ASSERT_AS(active_.haar.first, "(pHaarBegin_)", "0 == NULL\n");
-        return sumVotes(active_.haar, integralWindow);
+        return sumVotes(haarProbes(), integralWindow);
     }
     int scoreHog(const ZR::Image& hogIntegral) const {
         return hogClassifiers_.empty() ? 0 : sumHogVotes(hogIntegral);
     }
 
-    /// What `scoreRmct` adds up, for a scan that scores several windows at once.
+    /// What the first two add up, for a scan that scores many windows at once.
     const Range<WeakClassifierRmct>& rmctProbes() const {
         ZR_ASSERT_AS(active_.rmct.first, "(pRmctBegin_)", "0 == NULL\n");
         return active_.rmct;
+    }
+    const Range<WeakClassifierHaar>& haarProbes() const {
+        ZR_ASSERT_AS(active_.haar.first, "(pHaarBegin_)", "0 == NULL\n");
+        return active_.haar;
     }
 
     /// Both end the activation.

@@ -1,80 +1,18 @@
-// The product's hottest loop. Most windows fail the first stage, at random, so a branch for each
-// would mostly be mispredicted: the scan first sifts a run of windows without branching, and only
-// then takes the survivors through the other stages.
-
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "AbsFeature.h"
 #include "CascadedClassifier.h"
+#include "Sieves.h"
 #include "WindowGeometry.h"
 
 namespace {
 
-/// The most windows that are sifted at once.
+/// The most windows of a row that go through the first stage at once.
 constexpr int RUN_LENGTH = 256;
-
-/// Windows of one row, `step` pixels apart, with the rows of the images that they start in.
-struct Run {
-    const ZR::uchar* rmctRow;
-    const uint32_t* integralRow;
-    int firstX;
-    int count;
-    int step;
-};
-
-/// A window that has passed the first stage, and the score it brings along.
-struct Survivor {
-    int x;
-    int score;
-};
-
-/// Keeps the windows for which `passes(x)` holds; returns the end of the survivors.
-template <typename Test>
-Survivor* siftEach(const Run& run, Survivor* survivors, Test passes) {
-    for (int i = 0; i < run.count; ++i) {
-        const int x = run.firstX + i * run.step;
-        *survivors = {x, 0};
-        survivors += passes(x);
-    }
-    return survivors;
-}
-
-/// Scores `WINDOWS` neighbours together, which loads each probe once for all of them.
-template <int WINDOWS>
-Survivor* siftGroupByRmct(const StrongClassifier::Range<WeakClassifierRmct>& probes, int threshold,
-                          const ZR::uchar* row, int x, int step, Survivor* survivors) {
-    int scores[WINDOWS] = {};
-    for (const auto& probe : probes) {
-        const ZR::uchar* const codes = row + x + probe.reader.offset;
-        for (int i = 0; i < WINDOWS; ++i) {
-            scores[i] += probe.votes[codes[i * step]];
-        }
-    }
-    for (int i = 0; i < WINDOWS; ++i) {
-        *survivors = {x + i * step, scores[i]};
-        survivors += scores[i] >= threshold;
-    }
-    return survivors;
-}
-
-/// For a stage of RMCT features only.
-[[gnu::noinline]] Survivor* siftByRmct(const StrongClassifier& stage, Run run,
-                                       Survivor* survivors) {
-    constexpr int GROUP = 4;
-    const auto& probes = stage.rmctProbes();
-    const int threshold = stage.getThreshold();
-    int i = 0;
-    for (; i + GROUP <= run.count; i += GROUP) {
-        survivors = siftGroupByRmct<GROUP>(probes, threshold, run.rmctRow,
-                                           run.firstX + i * run.step, run.step, survivors);
-    }
-    for (; i < run.count; ++i) {
-        survivors = siftGroupByRmct<1>(probes, threshold, run.rmctRow, run.firstX + i * run.step,
-                                       run.step, survivors);
-    }
-    return survivors;
-}
+/// Its survivors are collected, over as many rows as it takes, until there are this many.
+constexpr int BATCH_LENGTH = 128;
 
 bool isRmctOnly(const StrongClassifier& stage) {
     return stage.size() > 0 && stage.size() == stage.rmctClassifiers().size();
@@ -86,9 +24,9 @@ bool isSingleHaar(const StrongClassifier& stage) {
 
 }  // namespace
 
-inline bool CascadedClassifier::passesStages(const ZR::uchar* rmct, const ZR::uchar* mono,
-                                             const uint32_t* integral, size_t startStage,
-                                             int& score) const {
+bool CascadedClassifier::passesStages(const ZR::uchar* rmct, const ZR::uchar* mono,
+                                      const uint32_t* integral, size_t startStage,
+                                      int& score) const {
     const size_t hogStage = std::max(hogStage_, startStage);
     size_t index = startStage;
     for (auto stage = strongClassifiers.begin() + startStage; stage != strongClassifiers.end();
@@ -149,25 +87,44 @@ public:
         const int columns = rect_.width() / step_ + 1;
         const int rows = rect_.height() / step_ + 1;
         std::array<Survivor, RUN_LENGTH> survivors;
+        std::array<Window, BATCH_LENGTH + RUN_LENGTH> batch;
+        Window* batchEnd = batch.data();
         for (int row = 0; row < rows; ++row) {
             const int y = rect_.top + row * step_;
             for (int column = 0; column < columns; column += RUN_LENGTH) {
                 const Run run{rmct_.row(y), integral_.row<uint32_t>(shifts()[y]),
                               rect_.left + column * step_, std::min(RUN_LENGTH, columns - column),
                               step_};
-                const Survivor* const end = sift(run, survivors.data());
-                for (const Survivor* survivor = survivors.data(); survivor != end; ++survivor) {
-                    auto [x, score] = *survivor;
-                    if (cascade_.passesStages(run.rmctRow + x, mono_.row(y) + x,
-                                              run.integralRow + shifts()[x], startStage, score)) {
-                        objects.push_back(cascade_.makeObject({x, y}, score));
-                    }
+                const auto toWindow = [&run, y, shifts = shifts()](const Survivor& survivor) {
+                    const auto [x, score] = survivor;
+                    return Window{run.rmctRow + x, run.integralRow + shifts[x], x, y, score};
+                };
+                batchEnd = std::transform(survivors.data(), sift(run, survivors.data()), batchEnd,
+                                          toWindow);
+                if (batchEnd - batch.data() >= BATCH_LENGTH) {
+                    finish(startStage, batch.data(), std::exchange(batchEnd, batch.data()),
+                           objects);
                 }
+            }
+        }
+        finish(startStage, batch.data(), batchEnd, objects);
+    }
+
+private:
+    /// Runs the remaining stages: on all windows together up to the first that needs a HOG image,
+    /// which belongs to one window, and from there window by window.
+    void finish(size_t stage, Window* begin, Window* end, std::vector<AdaObject>& objects) const {
+        for (; stage > 0 && stage < cascade_.hogStage_ && begin != end; ++stage) {
+            end = siftByRmctAndHaar(cascade_.strongClassifiers[stage], begin, end);
+        }
+        for (Window* window = begin; window != end; ++window) {
+            if (cascade_.passesStages(window->rmct, mono_.data(window->x, window->y),
+                                      window->integral, stage, window->score)) {
+                objects.push_back(cascade_.makeObject({window->x, window->y}, window->score));
             }
         }
     }
 
-private:
     void checkLayer() const {
         const ZR::Size& window = cascade_.getMonoSize();
         const ZR::Rect windows(rect_.left, rect_.top, rect_.right + window.width,

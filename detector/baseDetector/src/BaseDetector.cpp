@@ -1,17 +1,6 @@
 #include "BaseDetector.h"
 
-#include <algorithm>
-
 #include "ZR_Utils.h"
-
-namespace {
-
-ZR::Rect boundingRect(const ZR::Rect& a, const ZR::Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-}  // namespace
 
 ZR::Rect BaseDetector::getDataRoi(const DetectorData&, const ZR::DetectRegion&) {
     return {};
@@ -60,7 +49,7 @@ ZR::Rect BaseDetectorAggregator::getDataRoi(const DetectorData& data,
     for (const ZR::SharedPtr<BaseDetector>& detector : detectors_) {
         const ZR::Rect roi = detector->getDataRoi(data, region);
         if (!roi.isEmpty()) {
-            bounds = bounds.isEmpty() ? roi : boundingRect(bounds, roi);
+            bounds.extend(roi);
         }
     }
     return bounds;

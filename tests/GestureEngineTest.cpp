@@ -1,0 +1,139 @@
+// The built library and its trained models, driven through the HOX_ functions on drawn frames.
+
+#include <korvex/hox.h>
+
+#include <string>
+#include <vector>
+
+#include "LoadedLibrary.h"
+#include "Reports.h"
+
+namespace Testing {
+namespace {
+
+constexpr HandPose HAND{110, 130, 80};
+
+void start(int width = 320, int height = 240) {
+    EXPORTED(HOX_Init)(width, height);
+    EXPORTED(HOX_SetCameraFlip)(false);
+}
+
+std::optional<Report> look(const GreyFrame& frame) {
+    EXPECT_EQ(EXPORTED(HOX_ProcessFrame)(frame.pixels.data()), 1);
+    if (!EXPORTED(HOX_GetGestureInt)()) {
+        return std::nullopt;
+    }
+    int left = 0, top = 0, right = 0, bottom = 0, angle = 0;
+    EXPORTED(HOX_GetResultRect)(&left, &top, &right, &bottom);
+    EXPORTED(HOX_GetResultAngle)(&angle);
+    return Report{float(left), float(top), float(right), float(bottom), float(angle)};
+}
+
+std::optional<Report> watch(const GreyFrame& frame) {
+    return firstReport([&] { return look(frame); });
+}
+
+std::string gestureOf(const GreyFrame& frame) {
+    look(frame);
+    const char* gesture = nullptr;
+    EXPORTED(HOX_GetGesture)(&gesture);
+    return gesture;
+}
+
+TEST(GestureEngine, FindsEitherHandAtItsPlaceSizeAndAngle) {
+    start();
+    EXPECT_FALSE(watch(drawRoom(320, 240)));
+    for (const HandPose& hand : {HAND, HandPose{230, 110, 56, 0, true}, HandPose{100, 120, 104, 28},
+                                 HandPose{220, 130, 72, -28}, HandPose{90, 100, 66, 28, true},
+                                 HandPose{210, 120, 96, -28, true}}) {
+        SCOPED_TRACE(hand.height);
+        expectReportOf(hand, watch(roomWith(hand)));
+    }
+}
+
+TEST(GestureEngine, FollowsAMovingHandAndReportsItOnEverySixthFrame) {
+    start();
+    std::vector<int> reported;
+    HandPose hand = HAND;
+    for (int number = 1; number <= 30; ++number, hand.x += 5) {
+        if (const auto report = look(number <= 20 ? roomWith(hand) : drawRoom(320, 240))) {
+            reported.push_back(number);
+            expectReportOf(hand, report);
+        }
+    }
+    EXPECT_EQ(reported, (std::vector{2, 8, 14, 20}));
+}
+
+TEST(GestureEngine, LooksWhereTheCameraAngleSaysUpIs) {
+    start();
+    for (const int angle : {90, 180, 270, 45}) {
+        SCOPED_TRACE(angle);
+        const HandPose hand{180, 105, 76, float(angle)};
+        EXPORTED(HOX_SetCameraAngle)(angle);
+        expectReportOf(hand, watch(roomWith(hand)));
+        EXPORTED(HOX_SetCameraAngle)(angle + 180);
+        EXPECT_FALSE(watch(roomWith(hand)));
+    }
+}
+
+TEST(GestureEngine, SearchesOnlyTheRegionAndMirrorsInsideIt) {
+    start();
+    EXPORTED(HOX_SetRoi)(180, 0, 320, 240);
+    EXPECT_FALSE(watch(roomWith(HAND)));
+
+    EXPORTED(HOX_SetRoi)(40, 50, 280, 230);
+    expectReportOf(HAND, watch(roomWith(HAND)));
+
+    EXPORTED(HOX_SetCameraFlip)(true);
+    expectReportOf({40 + 280 - HAND.x, HAND.y, HAND.height}, watch(roomWith(HAND)));
+}
+
+TEST(GestureEngine, MirrorsUnlessToldNotTo) {
+    EXPORTED(HOX_Init)(320, 240);
+    expectReportOf({320 - HAND.x, HAND.y, HAND.height}, watch(roomWith(HAND)));
+}
+
+TEST(GestureEngine, AnswersMovingUntilTheCameraRests) {
+    start();
+    const GreyFrame frame = roomWith(HAND);
+    EXPORTED(HOX_SetCameraAcceleration)(9.8f, 0, 0);
+    for (const char* expected :
+         {"MOVING", "MOVING", "MOVING", "MOVING", "MOVING", "", "palm", ""}) {
+        EXPECT_EQ(gestureOf(frame), expected);
+    }
+}
+
+TEST(GestureEngine, CanBeStartedAgainAtAnotherSize) {
+    for (const auto& [width, height] : {std::pair{320, 240}, {640, 480}, {240, 320}, {640, 360}}) {
+        SCOPED_TRACE(width);
+        const HandPose hand{0.45f * width, 0.55f * height, 0.25f * std::max(width, height)};
+        start(width, height);
+        // Each frame is freed before the next: a view that outlives one shows under ASan.
+        expectReportOf(hand, watch(roomWith(hand, width, height)));
+    }
+}
+
+TEST(GestureEngine, DistancesChooseTheSizesThatAreFound) {
+    const HandPose near{160, 120, 190};
+    start();
+    EXPECT_FALSE(watch(roomWith(near)));
+    EXPORTED(HOX_SetParameters)("--min-distance=12 --max-distance=40");
+    expectReportOf(near, watch(roomWith(near)));
+    EXPECT_FALSE(watch(roomWith({160, 120, 50})));
+}
+
+TEST(GestureEngine, WorksAfterRefusedCalls) {
+    const GreyFrame frame = roomWith(HAND);
+    EXPECT_THROW(look(frame), const char*);
+    start();
+    EXPECT_THROW(EXPORTED(HOX_ProcessFrame)(nullptr), const char*);
+    EXPECT_THROW(EXPORTED(HOX_SetParameters)("--min-distance=0"), const char*);
+    EXPORTED(HOX_SetRoi)(0, 0, 321, 240);
+    EXPECT_THROW(look(frame), const char*);
+
+    start();
+    expectReportOf(HAND, watch(frame));
+}
+
+}  // namespace
+}  // namespace Testing

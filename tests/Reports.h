@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "DrawnHand.h"
+
+namespace Testing {
+
+struct Report {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    float angle = 0;
+};
+
+inline GreyFrame roomWith(const HandPose& hand, int width = 320, int height = 240) {
+    GreyFrame frame = drawRoom(width, height);
+    drawHand(frame, hand);
+    return frame;
+}
+
+/// Enough to lose an earlier palm, sit out the pause after its report and confirm the new one.
+constexpr int PATIENCE = 12;
+
+/// The first report that `look` gives.
+template <typename Look>
+std::optional<Report> firstReport(Look look) {
+    std::optional<Report> report;
+    for (int frame = 0; frame < PATIENCE && !report; ++frame) {
+        report = look();
+    }
+    return report;
+}
+
+inline void expectReportOf(const HandPose& hand, const std::optional<Report>& report) {
+    ASSERT_TRUE(report);
+    const float height = report->bottom - report->top;
+    EXPECT_NEAR((report->left + report->right) / 2, hand.x, 0.12f * hand.height);
+    EXPECT_NEAR((report->top + report->bottom) / 2, hand.y, 0.12f * hand.height);
+    EXPECT_NEAR(height, hand.height, 0.2f * hand.height);
+    EXPECT_NEAR(report->right - report->left, height * 35 / 33, 0.06f * height);
+    // The ring has a cascade every 30 degrees.
+    EXPECT_NEAR(std::remainder(report->angle - hand.angle, 360), 0, 15);
+}
+
+}  // namespace Testing

@@ -1,0 +1,84 @@
+// The built library and its trained models, driven through the VI_ functions on drawn frames.
+
+#include <korvex/vi.h>
+
+#include "LoadedLibrary.h"
+#include "Reports.h"
+
+namespace Testing {
+namespace {
+
+constexpr float FINGERS_RIGHT = 270;
+constexpr HandPose HAND{220, 260, 160, FINGERS_RIGHT};
+
+/// The picture with its colourless chroma rows below it.
+GreyFrame toNv21(const GreyFrame& picture) {
+    GreyFrame buffer(picture.width, picture.height * 3 / 2, 128);
+    std::copy(picture.pixels.begin(), picture.pixels.end(), buffer.pixels.begin());
+    return buffer;
+}
+
+std::optional<Report> look(const GreyFrame& nv21) {
+    EXPORTED(VI_SetFrame)(nv21.pixels.data(), nv21.width, nv21.height, 0);
+    EXPORTED(VI_ProcessFrame)();
+    Report report;
+    if (!EXPORTED(VI_GetRect)(&report.left, &report.top, &report.right, &report.bottom, 0)) {
+        return std::nullopt;
+    }
+    const char* gesture = nullptr;
+    float score = 0;
+    EXPORTED(VI_GetGesture)(&gesture, 0);
+    EXPORTED(VI_GetFloat)(&score, 0);
+    EXPORTED(VI_GetFloat)(&report.angle, 1);
+    EXPECT_STREQ(gesture, "palm");
+    EXPECT_EQ(score, 1);
+    return report;
+}
+
+std::optional<Report> watch(const HandPose& hand, int width = 640, int height = 480) {
+    const GreyFrame nv21 = toNv21(roomWith(hand, width, height));
+    return firstReport([&] { return look(nv21); });
+}
+
+TEST(VisionInterface, FindsHandsThatPointRightInCameraPixels) {
+    EXPORTED(VI_Init)();
+    expectReportOf(HAND, watch(HAND));
+
+    const HandPose other{430, 200, 130, FINGERS_RIGHT + 28, true};
+    expectReportOf(other, watch(other));
+    EXPECT_FALSE(watch({320, 240, 160, FINGERS_RIGHT - 180}));
+}
+
+TEST(VisionInterface, TakesItsFlipAndSizeFromTheParameters) {
+    EXPORTED(VI_SetParameter)("camera-flip", "true");
+    EXPORTED(VI_Init)();
+    expectReportOf({640 - HAND.x, HAND.y, HAND.height, HAND.angle}, watch(HAND));
+
+    EXPORTED(VI_Release)();
+    EXPORTED(VI_SetParameter)("camera-flip", "false");
+    EXPORTED(VI_SetParameter)("size", "Size(640, 360)");
+    EXPORTED(VI_Init)();
+    const HandPose hand{700, 380, 300, FINGERS_RIGHT};
+    expectReportOf(hand, watch(hand, 1280, 720));
+}
+
+TEST(VisionInterface, SearchesTheLeftViewOfAStereoPair) {
+    EXPORTED(VI_SetParameter)("size", "Size(640, 240)");
+    EXPORTED(VI_SetParameter)("split-stereo", "true");
+    EXPORTED(VI_Init)();
+    EXPECT_FALSE(watch({640 + HAND.x, HAND.y, HAND.height, HAND.angle}, 1280, 480));
+    expectReportOf(HAND, watch(HAND, 1280, 480));
+}
+
+TEST(VisionInterface, WorksAfterRefusedFrames) {
+    EXPORTED(VI_Init)();
+    EXPECT_THROW(EXPORTED(VI_ProcessFrame)(), const char*);
+    EXPECT_THROW(watch(HAND, 320, 240), const char*);
+    EXPORTED(VI_SetFrameParameter)("input-frame-part", "a\" --help \"");
+    EXPECT_THROW(watch(HAND), const char*);
+
+    expectReportOf(HAND, watch(HAND));
+}
+
+}  // namespace
+}  // namespace Testing

@@ -51,9 +51,9 @@ extern "C" {
 ///     fov-angle     89               the camera's diagonal field of view in degrees; 1 to 179
 ///
 /// Refuses a key with white space, a double quote, "{" or "=", and a value with a double quote. A
-/// null or empty `value` passes the key alone, which for "size", "split-stereo" and "camera-flip"
-/// makes EVERY later `VI_Init` fail. Do not pass keys from an untrusted source: "help" makes
-/// `VI_Init` END THE PROCESS, and "import" makes it read options from a file.
+/// null or empty `value` passes the key alone. That for a key above, or a "#" after a blank in any
+/// value, makes `VI_Init` fail FOR THE REST OF THE PROCESS. Do not pass keys from an untrusted
+/// source: "help" makes `VI_Init` END THE PROCESS, and "import" makes it read options from a file.
 void VI_SetParameter(const char* key, const char* value);
 
 /// Starts the engine with the parameters; refuses bad values. THE FIRST CALL, and the first after

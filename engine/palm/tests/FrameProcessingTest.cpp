@@ -1,5 +1,6 @@
 #include <korvex/hox.h>
 
+#include "DrawnHand.h"
 #include "PalmEngine.h"
 #include "PalmModels.h"
 #include "TestImages.h"
@@ -16,11 +17,27 @@ const ZR::Image& wall() {
     return frame;
 }
 
-std::string gestureOfNextFrame() {
-    EXPECT_EQ(HOX_ProcessFrame(wall().data()), 1);
+GreyFrame roomWithHand(float height) {
+    GreyFrame frame = drawRoom(320, 240);
+    drawHand(frame, {130, 120, height});
+    return frame;
+}
+
+std::string gestureOfNextFrame(const ZR::uchar* frame = wall().data()) {
+    EXPECT_EQ(HOX_ProcessFrame(frame), 1);
     const char* gesture = nullptr;
     HOX_GetGesture(&gesture);
     return gesture;
+}
+
+/// Time enough for the pause after a report, and for an old track to end and a new one to begin.
+bool findsPalmIn(const GreyFrame& frame) {
+    for (int count = 0; count < 12; ++count) {
+        if (gestureOfNextFrame(frame.pixels.data()) == "palm") {
+            return true;
+        }
+    }
+    return false;
 }
 
 TEST(FrameProcessing, AnswersMovingForFiveFramesAfterAJolt) {
@@ -50,15 +67,24 @@ TEST(FrameProcessing, RefusesFramesItCannotView) {
     EXPECT_ASSERTION(gestureOfNextFrame(), "is out of Rect(0, 0, 0, 0)");
 }
 
-TEST(FrameProcessing, AFailureInTheDetectorIsLoggedAndGivesNoPalm) {
+TEST(FrameProcessing, NeverReportsACandidateWhoseVerificationFailed) {
+    const GreyFrame frame = roomWithHand(80);
     HOX_Init(320, 240);
     // The detector data has no image in this mode.
     palm_verifier_iter_100000()->setInputColorMode(ZR::COLOR_MODE_YUV);
     const LogCapture log;
-    EXPECT_EQ(gestureOfNextFrame(), "");
-    EXPECT_CONTAINS(
-        log.text(),
-        "command '{ ketrelDetector.detect(data, detectRegion, result); }' non-standart");
+    EXPECT_FALSE(findsPalmIn(frame));
+    EXPECT_CONTAINS(log.text(), "'{ ketrelDetector.detect(data, detectRegion, result); }' non-");
+
+    palm_verifier_iter_100000()->setInputColorMode(ZR::COLOR_MODE_MONO);
+    EXPECT_TRUE(findsPalmIn(frame));
+}
+
+TEST(FrameProcessing, GivesUpAPalmThatNewDistancesLeaveNoLayerFor) {
+    HOX_Init(320, 240);
+    ASSERT_TRUE(findsPalmIn(roomWithHand(110)));
+    HOX_SetParameters("--min-distance=60");
+    EXPECT_TRUE(findsPalmIn(roomWithHand(56)));
 }
 
 TEST(FrameProcessing, HasNoPointsAndRefusesNullOutputs) {

@@ -50,9 +50,9 @@ extern "C" {
 ///     max-distance  100              the farthest hand; above the nearest
 ///     fov-angle     89               the camera's diagonal field of view in degrees; 1 to 179
 ///
-/// Refuses a key with white space, a double quote, "{" or "=", and a value with a double quote. A
-/// null or empty `value` passes the key alone. That for a key above, or a "#" after a blank in any
-/// value, makes `VI_Init` fail FOR THE REST OF THE PROCESS. Do not pass keys from an untrusted
+/// Refuses a key with white space, a double quote, "{" or "=", and a value with a double quote or
+/// with a "#" after white space. A null or empty `value` passes the key alone, which for a key
+/// above makes `VI_Init` fail FOR THE REST OF THE PROCESS. Do not pass keys from an untrusted
 /// source: "help" makes `VI_Init` END THE PROCESS, and "import" makes it read options from a file.
 void VI_SetParameter(const char* key, const char* value);
 
@@ -76,8 +76,9 @@ void VI_Release();
 void VI_SetFrame(const unsigned char* frame, int width, int height, int i);
 
 /// Adds a parameter to the coming frame; the first value of a key wins. This engine takes the paths
-/// "input-frame-part" and "output-frame-part", which must hold no double quote and do not affect
-/// detection, and ignores other keys.
+/// "input-frame-part" and "output-frame-part", which do not affect detection, and ignores other
+/// keys. A path that `VI_SetParameter` would refuse as a value, or that begins with "{" and does
+/// not end with "}", makes `VI_ProcessFrame` refuse the frame.
 void VI_SetFrameParameter(const char* key, const char* value);
 
 /// Sets the coming frame's parameter "rect". This engine ignores it.

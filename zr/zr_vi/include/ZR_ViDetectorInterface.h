@@ -49,7 +49,8 @@ public:
     void generateParameterKeyRing(ViResult& result) const;
 
 protected:
-    /// `--key="value"`. Asserts on a double quote in `value`, for which there is no escape.
+    /// `--key="value"`. Asserts on what `value` has no escape for: a double quote, and a "#" after
+    /// white space.
     static std::string quotedOption(const std::string& key, const std::string& value);
     void logFrameStart() const;
 

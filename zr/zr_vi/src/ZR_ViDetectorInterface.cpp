@@ -1,5 +1,7 @@
 #include "ZR_ViDetectorInterface.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "ZR_DebugImages.h"
@@ -15,6 +17,12 @@ constexpr int LOGGED_KEY_WIDTH = 25;
 
 /// What ends a key or opens a value in a parameter text.
 constexpr const char* KEY_DELIMITERS = " \t\n\v\f\r\"{=";
+
+/// A word that begins with "#" hides the rest of its line from the parser, inside quotes too.
+bool opensComment(const std::string& value) {
+    const auto isOpening = [](uchar before, uchar c) { return std::isspace(before) && c == '#'; };
+    return std::adjacent_find(value.begin(), value.end(), isOpening) != value.end();
+}
 
 void logParameters(const ViParameters& parameters) {
     for (const auto& [key, value] : parameters) {
@@ -155,6 +163,7 @@ void ViDetectorInterface::generateParameterKeyRing(ViResult& result) const {
 
 std::string ViDetectorInterface::quotedOption(const std::string& key, const std::string& value) {
     ZR_ASSERT(value.find('"') == std::string::npos, "double quote in the value of " << key);
+    ZR_ASSERT(!opensComment(value), "comment sign in the value of " << key);
     return "--" + key + "=\"" + value + "\"";
 }
 

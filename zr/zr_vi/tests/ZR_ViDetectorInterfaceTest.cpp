@@ -42,11 +42,13 @@ TEST_F(ViDetector, CollectsParametersThatCannotSmuggleInOptions) {
     engine.setParameter("aa", "");
     engine.setParameter("bb", nullptr);
     EXPECT_ASSERTION(engine.setParameter("cc", "\" --help \""), "double quote");
+    EXPECT_ASSERTION(engine.setParameter("cc", "take #2"), "comment sign");
+    engine.setParameter("dd", "#take#2");
     for (const char* key : {"a -h", "a\n", "a=b", "a\"", "a{"}) {
         EXPECT_ASSERTION(engine.setParameter(key, "1"), "not a key");
     }
     EXPECT_ASSERTION(engine.setParameter(nullptr, "1"), "== NULL");
-    EXPECT_EQ(engine.initParameters_, " --size=\"Size(1, 2) -h\" --aa --bb");
+    EXPECT_EQ(engine.initParameters_, " --size=\"Size(1, 2) -h\" --aa --bb --dd=\"#take#2\"");
 }
 
 TEST_F(ViDetector, GivesDetectTheFrameAndACleanSlate) {

@@ -7,6 +7,7 @@
 #include "HoxResultData.h"
 #include "NnTracker.h"
 #include "PalmModels.h"
+#include "StrongClassifier.h"
 #include "ZR_GeometryUtilities2d.h"
 #include "ZR_RotateAndZoom.h"
 #include "ZR_Utils.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr float DEFAULT_MAX_HAND_SIZE = 1000;
 /// The working image is this much wider than the turned frame.
 constexpr float WIDTH_FACTOR = 1.4f;
-/// The natural logarithm of `DetectorData::ZOOM_STEP`.
-constexpr double LOG_ZOOM_STEP = 0.18232159653038368;
 
 constexpr int SCAN_STEP = 2;
 constexpr int MIN_NEIGHBOURS = 1;
@@ -104,8 +103,7 @@ void KetrelDetector::setHandSizes(float minHandSize, float maxHandSize) {
     }
     scale_ = std::max(minHandSize / BASE_HAND_SIZE, 1.0f);
 
-    const double zoomRange = maxHandSize / BASE_HAND_SIZE / scale_;
-    const int layers = ZR::saturateCast<int>(std::log(zoomRange) / LOG_ZOOM_STEP + 0.5);
+    const int layers = zoomLevel(std::max(maxHandSize / BASE_HAND_SIZE / scale_, 1.0f));
     ZR_ASSERT_GE(layers, 1, "no layer for hand sizes " << minHandSize << ", " << maxHandSize);
     workData_.setPyramidParameters(1.0f, layers);
 }

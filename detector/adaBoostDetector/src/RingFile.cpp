@@ -210,8 +210,8 @@ bool CascadedClassifier::load(std::istream& is) {
         readInt(is);
     }
     if (!is || !isValid()) {
-        strongClassifiers
-            .clear();  // Whoever ignores the result must not be able to scan with them.
+        // Whoever ignores the result must not be able to scan with them.
+        strongClassifiers.clear();
         return false;
     }
     return true;

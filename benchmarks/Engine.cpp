@@ -1,10 +1,9 @@
 // The built library, through its exported functions.
 
 #include <korvex/hox.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
+#include <memory>
 #include <opencv2/imgproc.hpp>
 
 #include "Heap.h"
@@ -53,26 +52,16 @@ void runInYardsticks(benchmark::State& state, Measure measure) {
     state.counters["Y"] = {total / yardstick(), benchmark::Counter::kAvgIterations};
 }
 
-/// Loading, `HOX_Init` and the first frame, each time in a process that has not loaded the library.
 void startUp(benchmark::State& state) {
-    auto* const seconds = static_cast<double*>(
-        mmap(nullptr, sizeof(double), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    const cv::Mat& frame = frames().withPalm.front();
-    runInYardsticks(state, [&] {
-        if (fork() == 0) {
-            *seconds = secondsOf([&] {
-                EXPORTED(HOX_Init)(frame.cols, frame.rows);
-                process(frame);
-            });
-            _exit(0);
+    runInYardsticks(state, [] {
+        const std::unique_ptr<FILE, int (*)(FILE*)> program(popen("'" START_UP_PATH "'", "r"),
+                                                            pclose);
+        double seconds = 0;
+        if (!program || std::fscanf(program.get(), "%lf", &seconds) != 1) {
+            throw std::runtime_error("cannot run " START_UP_PATH);
         }
-        int status = -1;
-        if (wait(&status) < 0 || status != 0) {
-            throw std::runtime_error("the process that loads the library failed");
-        }
-        return *seconds;
+        return seconds;
     });
-    munmap(seconds, sizeof(double));
 }
 
 /// Palms come and go for as long as the benchmark runs. Growth is counted from the end of the first
@@ -148,8 +137,8 @@ benchmark::internal::Benchmark* add(const char* name, void (*run)(benchmark::Sta
 }  // namespace
 
 void registerEngineBenchmarks() {
-    // These two come first: they need the library not to be loaded yet.
     add("StartUp", startUp, 20)->UseManualTime();
+    // Before the others: it must see the library being loaded.
     add("Memory", memory, 100'000);
     add("FullSearch", fullSearch, frames().withoutPalm.size())->UseManualTime()->Arg(320)->Arg(640);
     add("Tracking", tracking, frames().withPalm.size())->UseManualTime()->Arg(320)->Arg(640);

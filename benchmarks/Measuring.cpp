@@ -1,6 +1,5 @@
 #include "Measuring.h"
 
-#include <ctime>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/objdetect.hpp>
 #include <stdexcept>
@@ -63,12 +62,6 @@ void loadFrames(const std::string& folder) {
 
 const Frames& frames() {
     return loadedFrames;
-}
-
-double threadSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec);
 }
 
 double yardstick() {

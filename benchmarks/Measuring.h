@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Stopwatch.h"
+
 /// Grey pictures of about 320 x 240.
 struct Frames {
     std::vector<cv::Mat> withPalm;
@@ -15,16 +17,6 @@ struct Frames {
 /// Reads the subfolders palm, gesture and empty; draws frames when `folder` is empty.
 void loadFrames(const std::string& folder);
 const Frames& frames();
-
-/// Processor time of this thread, which other work on the machine hardly changes.
-double threadSeconds();
-
-template <typename Operation>
-double secondsOf(Operation operation) {
-    const double start = threadSeconds();
-    operation();
-    return threadSeconds() - start;
-}
 
 /// The unit Y: the mean seconds that OpenCV's face cascade takes for a frame without a palm.
 double yardstick();

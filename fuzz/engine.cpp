@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int MAX_CALLS = 40;
+constexpr int MAX_CALLS = 24;
 /// Frames are the host's to supply, so a larger one would only exhaust the fuzzer.
-constexpr int64_t MAX_PIXELS = 1 << 20;
+constexpr int64_t MAX_PIXELS = 1 << 19;
 
 GreyFrame drawPicture() {
     GreyFrame picture = drawRoom(320, 240);

@@ -7,34 +7,15 @@
 
 #include "ZR_Assert.h"
 #include "ZR_BlockPlacement.h"
+#include "ZR_Ink.h"
 #include "ZR_Math.h"
 #include "ZR_Pixels.h"
 
 namespace ZR {
 namespace {
 
-constexpr int ALPHA_CHANNEL = 3;
-constexpr int OPAQUE = 255;
 constexpr int FILLED = 0;
 constexpr float DOTS_PER_RADIUS = 6;
-
-/// Three channels and alpha, as `Color::prepareColor` lays them out.
-using Ink = std::array<uchar, 4>;
-
-Ink prepareInk(const Image& image, const Color& color) {
-    const unsigned int word = color.prepareColor(image.colorMode());
-    return loadPixel<Ink>(reinterpret_cast<const uchar*>(&word));
-}
-
-void blendPixel(uchar* pixel, int depth, const uchar* ink) {
-    const int alpha = ink[ALPHA_CHANNEL];
-    for (int c = 0; c < std::min(depth, ALPHA_CHANNEL); ++c) {
-        pixel[c] = (ink[c] * alpha + pixel[c] * (OPAQUE - alpha)) / OPAQUE;
-    }
-    if (depth > ALPHA_CHANNEL) {
-        pixel[ALPHA_CHANNEL] = std::max(pixel[ALPHA_CHANNEL], ink[ALPHA_CHANNEL]);
-    }
-}
 
 /// `rect` lies inside the image, or is empty.
 void blendRect(Image& image, const Rect& rect, const Ink& ink) {

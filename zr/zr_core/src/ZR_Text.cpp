@@ -2,6 +2,7 @@
 
 #include "ZR_ArithmeticOperations.h"
 #include "ZR_Assert.h"
+#include "ZR_Ink.h"
 #include "ZR_Math.h"
 #include "ZR_Pixels.h"
 #include "ZR_ResizeImage.h"
@@ -42,19 +43,6 @@ InkColumns findInk(const Image& sheet, const Rect& cell) {
 /// Stops at the end of the range, far outside any image.
 int advanced(int coordinate, int distance) {
     return saturateCast<int>(int64_t{coordinate} + distance);
-}
-
-/// `color` comes from `Color::prepareColor`.
-void blendPixel(uchar* pixel, int depth, unsigned int color) {
-    constexpr int COLOR_CHANNELS = 3;
-    const uchar alpha = color >> 24;
-    for (int k = 0; k < std::min(depth, COLOR_CHANNELS); ++k) {
-        const uchar channel = color >> (8 * k);
-        pixel[k] = (channel * alpha + pixel[k] * (255 - alpha)) / 255;
-    }
-    if (depth > COLOR_CHANNELS) {
-        pixel[COLOR_CHANNELS] = std::max(pixel[COLOR_CHANNELS], alpha);
-    }
 }
 
 }  // namespace
@@ -128,8 +116,8 @@ void Text::computeSymWidth() {
 
 void Text::drawCharacter(Image& image, Point& position, uchar c) const {
     ZR_CHECK_FOR_CREATION(image);
-    const unsigned int foreground = foreground_.prepareColor(image.colorMode());
-    const unsigned int background = background_.prepareColor(image.colorMode());
+    const Ink foreground = prepareInk(image, foreground_);
+    const Ink background = prepareInk(image, background_);
 
     const Rect window(position.x, position.y, advanced(position.x, symWidth_[c]),
                       advanced(position.y, fontSize_));
@@ -140,7 +128,8 @@ void Text::drawCharacter(Image& image, Point& position, uchar c) const {
         for (int y = visible.top; y < visible.bottom; ++y) {
             const uchar* ink = scaledFont_.data(glyphLeft, cell.top + (y - window.top));
             for (int x = visible.left; x < visible.right; ++x) {
-                blendPixel(image.data(x, y), image.depth(), *ink++ ? foreground : background);
+                blendPixel(image.data(x, y), image.depth(),
+                           (*ink++ ? foreground : background).data());
             }
         }
     }

@@ -92,6 +92,7 @@ class Renderer:
         pixels = self._warp(grey, placement, size)
         if cut_out:
             pixels = self._relight(pixels, cv2.mean(grey, hand.silhouette)[0], window, picture)
+            self._light_edges(pixels, alpha, window)
             self._dress(pixels, alpha, window)
         elif self.chance(0.6):
             # Lessens the halo that the hand's own surroundings would leave.
@@ -101,6 +102,8 @@ class Renderer:
 
     def expose(self, picture, hand_height):
         """What a camera makes of a picture: blur, tone curve, dim light, noise, compression."""
+        if self.chance(0.2):
+            picture = picture * self._shading(picture.shape[::-1], 0.2)
         picture = self._blur(picture, hand_height)
         gamma = self.log_uniform(0.65, 1.6)
         picture = cv2.pow(np.clip(picture / 255, 1e-4, 1), gamma) * 255
@@ -120,7 +123,8 @@ class Renderer:
     def _blur(self, picture, hand_height):
         choice = self.random.random()
         if choice < 0.25:
-            return cv2.GaussianBlur(picture, (0, 0), self.random.uniform(0.006, 0.022) * hand_height)
+            sigma = self.random.uniform(0.006, 0.022) * hand_height
+            return cv2.GaussianBlur(picture, (0, 0), sigma)
         if choice < 0.35:
             return cv2.filter2D(picture, -1, self._motion_kernel(hand_height))
         if choice < 0.5:
@@ -154,6 +158,15 @@ class Renderer:
         size = pixels.shape[::-1]
         return pixels * self._shading(size, 0.12 * min(size) / (1.5 * window.height))
 
+    def _light_edges(self, pixels, alpha, window):
+        """Now and then adds the bright rim of light from behind, or the dark one of dark skin."""
+        if self.chance(0.75):
+            return
+        dx, dy = self.random.normal(0, 0.015 * window.height, 2)
+        inside = cv2.GaussianBlur(alpha, (0, 0), 0.02 * window.height)
+        inside = cv2.warpAffine(inside, np.array([[1, 0, dx], [0, 1, dy]]), inside.shape[::-1])
+        pixels *= 1 + self.random.uniform(-1, 1.2) * (1 - inside)
+
     def _dress(self, pixels, alpha, window):
         """Now and then covers the forearm with a sleeve, or hides it."""
         if self.chance(0.55):
@@ -172,28 +185,32 @@ class Renderer:
         return cv2.resize(field, tuple(size), interpolation=cv2.INTER_CUBIC)
 
     def _placement(self, hand, window):
-        """The affine map that moves a photograph's hand into `window`, slightly out of shape."""
+        """The map that moves a hand into `window`, somewhat out of shape, and its zoom."""
         source = hand.window
         mirror = 1 if source.thumb_right == window.thumb_right else -1
-        shape = np.array([[mirror * self.log_uniform(0.86, 1.14), self.random.normal(0, 0.04)],
-                          [0, 1]])
-        linear = _turn(window.angle) @ shape @ _turn(-source.angle) * window.height / source.height
-        return _affine(linear, (source.x, source.y), (window.x, window.y))
+        stretch = math.exp(np.clip(self.random.normal(0.02, 0.12), -0.3, 0.36))
+        shape = _affine(np.array([[mirror * stretch, self.random.normal(0, 0.05)], [0, 1]]))
+        if hand.landmarks is not None:
+            shape = shape @ _lean(*np.clip(self.random.normal(0, (0.12, 0.18)), -0.4, 0.4))
+        upright = _affine(_turn(-source.angle) / source.height, source=(source.x, source.y))
+        placed = _affine(_turn(window.angle) * window.height, target=(window.x, window.y))
+        return placed @ shape @ upright, window.height / source.height
 
     def _piece(self, photograph, size, zoom, angle):
         extent = np.array(photograph.pixels.shape[::-1])
         slack = np.maximum(extent - np.divide(size, zoom), 0) / 2
         centre = extent / 2 + slack * self.random.uniform(-1, 1, 2)
         linear = _turn(angle) @ np.diag([zoom if self.chance(0.5) else -zoom, zoom])
-        placement = _affine(linear, centre, np.divide(size, 2))
+        placement = _affine(linear, centre, np.divide(size, 2)), zoom
         return self._warp(photograph.pixels, placement, size, cv2.BORDER_REFLECT)
 
     def _warp(self, pixels, placement, size, border=cv2.BORDER_REPLICATE):
         """Shrinks smoothly, or now and then with the aliasing of a cheap camera."""
-        zoom = math.sqrt(abs(np.linalg.det(placement[:, :2])))
+        matrix, zoom = placement
         if zoom < 0.7 and self.chance(0.75):
             pixels = cv2.GaussianBlur(pixels, (0, 0), 0.35 / zoom)
-        return cv2.warpAffine(pixels, placement, tuple(size), borderMode=border).astype(np.float32)
+        warped = cv2.warpPerspective(pixels, matrix, tuple(size), borderMode=border)
+        return warped.astype(np.float32)
 
 
 def widen(picture):
@@ -220,5 +237,17 @@ def _turn(degrees):
     return np.array([[cos, sin], [-sin, cos]])
 
 
-def _affine(linear, source_point, target_point):
-    return np.column_stack([linear, np.asarray(target_point) - linear @ np.asarray(source_point)])
+def _affine(linear, source=(0, 0), target=(0, 0)):
+    """The 3 x 3 matrix that applies `linear` and takes the point `source` to `target`."""
+    matrix = np.eye(3)
+    matrix[:2, :2] = linear
+    matrix[:2, 2] = np.asarray(target) - linear @ np.asarray(source)
+    return matrix
+
+
+def _lean(sideways, forwards):
+    """The perspective of an upright hand in a window 1 high; wrist and fingertip stay in place."""
+    reach = 0.5 / 1.1
+    tip, wrist = (y / (1 + forwards * y) for y in (-reach, reach))
+    refit = _affine(np.eye(2) * 2 * reach / (wrist - tip), source=(0, (tip + wrist) / 2))
+    return refit @ np.array([[1, 0, 0], [0, 1, 0], [sideways, forwards, 1]])

@@ -14,6 +14,7 @@ from records import overlap, propose
 
 FRAMES = {"palm": 6000, "gesture": 10_000, "empty": 4000}
 CHUNK = 500
+COLUMNS = ("file", "source", "kind", "x", "y", "height", "angle")
 HAND_HEIGHTS = (44, 108)
 # Of single frames. The engine gets several looks at a scene, so these keep below its limits.
 GREATEST_FALSE_ALARMS = {"gesture": 0.01, "empty": 0.002}
@@ -32,7 +33,7 @@ def calibrate(workspace):
         outcomes[kind] = Outcome(*map(np.array, zip(*(o for chunk, _ in chunks for o in chunk))))
         rows += [row for _, chunk in chunks for row in chunk]
     with open(workspace / "held_out/frames.csv", "w") as table:
-        csv.writer(table).writerows([("file", "source", "kind", "x", "y", "height", "angle"), *rows])
+        csv.writer(table).writerows([COLUMNS, *rows])
 
     limits = choose_limits(outcomes)
     for design, limit in zip(DESIGNS, limits):

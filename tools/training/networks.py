@@ -8,6 +8,7 @@ from torch.nn import functional
 
 CHANNELS, HIDDEN = 10, 30
 INPUT_SCALE = 1 / 256
+COLOR_MODE_MONO = 1
 
 Convolution = collections.namedtuple("Convolution", "name outputs kernel stride pad")
 # `threshold` is the palm probability above which the detector accepts a patch.
@@ -15,7 +16,8 @@ Design = collections.namedtuple("Design", "name width height threshold convoluti
 
 
 def _three_by_three(numbers, halving=(), pad=0):
-    return [Convolution(f"conv{n}", CHANNELS, (3, 3), 2 if n in halving else 1, pad) for n in numbers]
+    return [Convolution(f"conv{number}", CHANNELS, (3, 3), 2 if number in halving else 1, pad)
+            for number in numbers]
 
 
 DESIGNS = (
@@ -101,7 +103,8 @@ class _Block(nn.Module):
     def forward(self, planes):
         geometry = self.layer.stride, self.layer.pad
         if not self.training:
-            return functional.prelu(functional.conv2d(planes, *self.folded(), *geometry), self.slope)
+            planes = functional.conv2d(planes, *self.folded(), *geometry)
+            return functional.prelu(planes, self.slope)
 
         weight = self.weight.contiguous(memory_format=torch.channels_last)
         pixels = functional.conv2d(planes, weight, None, *geometry).permute(0, 2, 3, 1)
@@ -149,15 +152,12 @@ class Verifier(nn.Module):
 
         design = self.design
         fields = [_text("Version 8"), _text(design.name), _integers(design.width, design.height),
-                  _integers(_COLOR_MODE_MONO), _integers(len(layers))]
+                  _integers(COLOR_MODE_MONO), _integers(len(layers))]
         bottoms = _integers(0)
         for kind, name, record in layers:
             fields.append(_text(kind) + _text(name) + record + bottoms)
             bottoms = _integers(1) + _text(name)
         return b"".join(field + b"\n" for field in fields)
-
-
-_COLOR_MODE_MONO = 1
 
 
 def _text(text):

@@ -17,7 +17,9 @@ PROPOSAL = np.dtype(
 
 
 def picture_record(pixels, window=None):
-    place = (window.x, window.y, window.width, window.angle, window.thumb_right) if window else [0] * 5
+    place = [0] * 5
+    if window:
+        place = window.x, window.y, window.width, window.angle, window.thumb_right
     return struct.pack("<2i4fi", *pixels.shape[::-1], *place) + pixels.tobytes()
 
 

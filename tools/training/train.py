@@ -83,7 +83,8 @@ def main():
     cv2.setNumThreads(0)
     torch.set_num_threads(1)
     args.work.mkdir(parents=True, exist_ok=True)
-    run_steps(Workspace(args.data, args.work.resolve(), args.seed, args.effort, args.jobs), args.redo)
+    workspace = Workspace(args.data, args.work.resolve(), args.seed, args.effort, args.jobs)
+    run_steps(workspace, args.redo)
 
 
 if __name__ == "__main__":

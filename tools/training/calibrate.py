@@ -12,12 +12,12 @@ from fit import load_network
 from networks import DESIGNS
 from records import overlap, propose
 
-FRAMES = {"palm": 6000, "gesture": 10_000, "empty": 4000}
+FRAMES = {"palm": 6000, "gesture": 10_000, "empty": 16_000}
 CHUNK = 500
 COLUMNS = ("file", "source", "kind", "x", "y", "height", "angle")
 HAND_HEIGHTS = (44, 108)
 # Of single frames. The engine gets several looks at a scene, so these keep below its limits.
-GREATEST_FALSE_ALARMS = {"gesture": 0.01, "empty": 0.002}
+GREATEST_FALSE_ALARMS = {"gesture": 0.01, "empty": 0.001}
 
 # For one frame: whether any group and the heaviest lie on the hand, and the latter's scores.
 Outcome = collections.namedtuple("Outcome", "found heaviest angle_error same_side log_odds")

@@ -71,7 +71,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("data", type=pathlib.Path, help="the folder that holds train/palms.csv")
     parser.add_argument("--work", type=pathlib.Path, default=PROJECT / "build/training",
-                        help="the folder for about 12 GB of intermediate files")
+                        help="the folder for about 10 GB of intermediate files")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--effort", type=float, default=1,
                         help="scales the numbers of pictures and steps; 0.1 for a trial")

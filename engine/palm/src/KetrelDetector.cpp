@@ -7,6 +7,7 @@
 #include "HoxResultData.h"
 #include "NnTracker.h"
 #include "PalmModels.h"
+#include "PalmScan.h"
 #include "StrongClassifier.h"
 #include "ZR_GeometryUtilities2d.h"
 #include "ZR_RotateAndZoom.h"
@@ -19,9 +20,6 @@ constexpr float DEFAULT_MAX_HAND_SIZE = 1000;
 /// The working image is this much wider than the turned frame.
 constexpr float WIDTH_FACTOR = 1.4f;
 
-constexpr int SCAN_STEP = 2;
-constexpr int MIN_NEIGHBOURS = 1;
-constexpr float GROUPING_EPS = 0.2f;
 constexpr float FIRST_VERIFIER_THRESHOLD = 0.2f;
 constexpr float SECOND_VERIFIER_THRESHOLD = 0.4f;
 
@@ -47,9 +45,8 @@ BaseDetector* newVerifierStage(const ZR::SharedPtr<NnDetector>& network, float t
 }  // namespace
 
 ZR::SharedPtr<BaseDetector> palmTrackingDetector() {
-    const PatternDetector::Parameters scan(SCAN_STEP, MIN_NEIGHBOURS, GROUPING_EPS, ZR::RangeF());
     const ZR::SharedPtr<DetectorSet> chain(new DetectorSet("", /*stopOnFound=*/false));
-    chain->addDetector(ada__ada_staticPalm_2014_12_05__17_40_12(scan));
+    chain->addDetector(ada__ada_staticPalm_2014_12_05__17_40_12(palmScanParameters()));
     chain->addDetector(newVerifierStage(palm_verifier__iter_250000(), FIRST_VERIFIER_THRESHOLD));
     chain->addDetector(newVerifierStage(palm_verifier_iter_100000(), SECOND_VERIFIER_THRESHOLD));
     return chain;

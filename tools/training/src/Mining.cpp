@@ -7,13 +7,13 @@
 #include <future>
 #include <stdexcept>
 
+#include "PalmScan.h"
 #include "ZR_RotateAndZoom.h"
 
 namespace training {
 namespace {
 
 constexpr int BATCH_SIZE = 200;
-constexpr int SCAN_STEP = 2;
 constexpr int MAX_PASSES = 6;
 /// Keeps a few textured scenes from supplying all the windows.
 constexpr double MEAN_WINDOWS_PER_SCENE = 20;
@@ -123,7 +123,7 @@ struct Miner::Worker {
         ScanImages images(scene);
         std::vector<Hit> hits;
         for (int layer = 0; layer < images.layerCount(); ++layer) {
-            scan(images, layer, scene.rect(), SCAN_STEP, hits);
+            scan(images, layer, scene.rect(), palmScanParameters().step, hits);
         }
         const size_t keep = std::binomial_distribution(hits.size(), keptShare)(random);
         return measure(images, hits, std::min(keep, MAX_WINDOWS_PER_SCENE), random);

@@ -5,13 +5,13 @@
 #include <istream>
 #include <stdexcept>
 
+#include "DetectorData.h"
 #include "ZR_IntegralImage.h"
 
 namespace training {
 namespace {
 
 constexpr int MAX_LAYERS = 7;
-constexpr float ZOOM_STEP = 1.2f;
 constexpr float WINDOW_WIDTH = 35;
 constexpr float WINDOW_HEIGHT = 33;
 
@@ -28,7 +28,7 @@ struct Header {
 unsigned int countLayers(const ZR::Size& size) {
     float side = static_cast<float>(std::min(size.width, size.height));
     unsigned int count = 1;
-    while (count < MAX_LAYERS && (side /= ZOOM_STEP) >= WINDOW_WIDTH) {
+    while (count < MAX_LAYERS && (side /= DetectorData::ZOOM_STEP) >= WINDOW_WIDTH) {
         ++count;
     }
     return count;
@@ -55,7 +55,7 @@ std::vector<Picture> readPictures(std::istream& stream, int count) {
 }
 
 ScanImages::ScanImages(const ZR::Image& mono) {
-    pyramid.init(countLayers(mono.size()), 1, ZOOM_STEP);
+    pyramid.init(countLayers(mono.size()), 1, DetectorData::ZOOM_STEP);
     pyramid.setMono(mono);
     ZR::computeIntegral(mono, integral);
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "ClassifierRing.h"
+#include "PalmScan.h"
 #include "PatternDetector.h"
 #include "Pictures.h"
 
@@ -74,8 +75,7 @@ void propose(const std::string& ringPath, size_t stageCount, std::istream& pictu
         pointers.push_back(&cascades[i]);
     }
     ClassifierRing ring(pointers);
-    PatternDetector detector(&ring, ZR::AngleRange(-30, 30), ZR::Side::BOTH,
-                             PatternDetector::Parameters(2, 1, 0.2f, ZR::RangeF()));
+    PatternDetector detector(&ring, ZR::AngleRange(-30, 30), ZR::Side::BOTH, palmScanParameters());
 
     for (int number = 0; pictures; ++number) {
         for (const Picture& picture : readPictures(pictures, 1)) {

@@ -1,4 +1,5 @@
 #include "ZR_Assert.h"
+#include "ZR_FixedPoint.h"
 #include "ZR_Image.h"
 #include "ZR_Math.h"
 #include "ZR_Pixels.h"
@@ -6,14 +7,8 @@
 namespace ZR {
 namespace {
 
-constexpr int FRACTION_BITS = 8;
-constexpr int ONE_PIXEL = 1 << FRACTION_BITS;
 constexpr int WEIGHT_BITS = 2 * FRACTION_BITS;
 constexpr int FULL_WEIGHT = 1 << WEIGHT_BITS;
-
-int toFixedPoint(float coordinate) {
-    return saturateCast<int>(coordinate * ONE_PIXEL);
-}
 
 /// Calls `visit(pixel, weight)` for the four pixels around a position. A neighbour of weight zero
 /// may lie outside the image, so the near pixel stands in for it.

@@ -7,6 +7,7 @@
 
 #include "ZR_Assert.h"
 #include "ZR_Draw.h"
+#include "ZR_FixedPoint.h"
 #include "ZR_GeometryUtilities2d.h"
 #include "ZR_ImageStatistics.h"
 #include "ZR_Neon.h"
@@ -19,8 +20,6 @@ namespace {
 using detail::TABLE_COLUMNS;
 
 constexpr float MAX_BILINEAR_ZOOM = 3;
-constexpr int FRACTION_BITS = 8;
-constexpr int ONE_PIXEL = 1 << FRACTION_BITS;
 constexpr int LANES = 16;
 static_assert(TABLE_COLUMNS % LANES == 0);
 constexpr const char* DIFFERENT_ZOOMS = "different zooms not implemented yet";
@@ -54,10 +53,6 @@ Mapping makeMapping(float angle, float zoom, const PointF& sourceCenter,
                     const PointF& targetCenter) {
     const PointF perColumn = rotate(PointF(1, 0), angle) * zoom;
     return {perColumn, getOrthogonal(perColumn), sourceCenter, targetCenter};
-}
-
-int toFixedPoint(float pixels) {
-    return saturateCast<int>(ONE_PIXEL * pixels);
 }
 
 /// Source positions, in 1/256 pixel, of a run of target pixels. The last block of `LANES` is always

@@ -38,10 +38,6 @@ void readOldLocations(ZR::ArchiveI& archive, std::vector<ZR::RelativeLocation>& 
     }
 }
 
-ZR::PointF toPointF(int x, int y) {
-    return {static_cast<float>(x), static_cast<float>(y)};
-}
-
 ZR::Point toCell(const ZR::PointF& point) {
     return {ZR::saturateCast<int>(point.x), ZR::saturateCast<int>(point.y)};
 }
@@ -52,7 +48,7 @@ ZR::Rect windowAt(const ZR::Rect& offsets, const ZR::Point& cell, const ZR::Imag
 }
 
 ZR::ObjectLocation locationOf(const ZR::Rect& rect) {
-    return ZR::ObjectLocation(ZR::BaseRect<float>(rect.left, rect.top, rect.right, rect.bottom));
+    return ZR::ObjectLocation(ZR::toFloat(rect));
 }
 
 std::string locationSource(const ZR::RelativeLocation& location) {
@@ -173,7 +169,7 @@ ZR::PointF HeatMapPosition::denormHeatMap(const float* values, ZR::Image& heatMa
             const int level = ZR::saturateCast<int>(*values++ * LEVELS_PER_UNIT);
             if (level > best) {
                 best = level;
-                peak = toPointF(x, y);
+                peak = ZR::toFloat(ZR::Point(x, y));
             }
             *heatMap.data(x, y) = ZR::saturateCast<ZR::uchar>(level);
         }
@@ -191,7 +187,7 @@ bool HeatMapPosition::heatMapToResult(const ZR::Image& heatMap,
         for (int x = window.left; x < window.right; ++x) {
             const float level = *heatMap.data(x, y);
             sum += level;
-            moment = moment + toPointF(x, y) * level;
+            moment = moment + ZR::toFloat(ZR::Point(x, y)) * level;
         }
     }
     if (sum == 0) {
@@ -201,7 +197,7 @@ bool HeatMapPosition::heatMapToResult(const ZR::Image& heatMap,
     point = {moment.x / sum, moment.y / sum};
     // The offset counts in patch widths along both axes.
     const ZR::PointF offset = location.getPointInverse(heatMap.size(), point);
-    const ZR::PointF patch = toPointF(patchSize_.width, patchSize_.height);
+    const ZR::PointF patch = ZR::toFloat(ZR::Point(patchSize_.width, patchSize_.height));
     result[0] = (patch.x - 1) * 0.5f + patch.x * offset.x;
     result[1] = (patch.y - 1) * 0.5f + patch.x * offset.y;
     result[2] = sum / static_cast<float>(window.area());
@@ -229,13 +225,13 @@ void HeatMapPosition::searchPairPoints(ZR::PointF& first, ZR::PointF& second,
             const int sum = level + ZR::imageMax(secondHeatMap, window);
             if (sum > best) {
                 best = sum;
-                first = toPointF(x, y);
+                first = ZR::toFloat(ZR::Point(x, y));
             }
         }
     }
     const ZR::Point peak =
         ZR::findGlobalMaximum(secondHeatMap, windowAt(region_, toCell(first), secondHeatMap));
-    second = toPointF(peak.x, peak.y);
+    second = ZR::toFloat(peak);
 }
 
 void HeatMapPosition::serialize(ZR::ArchiveO& archive) const {

@@ -5,6 +5,7 @@
 
 #include "NnTracker.h"
 #include "ZR_ImageTransform.h"
+#include "ZR_RotateAndZoom.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ Spot weighAround(const Blob& heatMaps, int channel, const ZR::Point& peak) {
         }
     }
     return {moment / mass, mass};
-}
-
-/// Both halves rounded down.
-ZR::PointF middleCell(int width, int height) {
-    return ZR::toFloat(ZR::Point(width / 2, height / 2));
 }
 
 float meanOf(const std::vector<float>& values) {
@@ -109,8 +105,8 @@ void NnTracker::findSkeletonPoints(const ZR::Image& patch, const Blob& heatMaps,
     points.clear();
     ZR_ASSERT_GT(heatMaps.size(), 0);
 
-    const ZR::PointF patchMiddle = middleCell(patch.width(), patch.height());
-    const ZR::PointF mapMiddle = middleCell(heatMaps.width(), heatMaps.height());
+    const ZR::PointF patchMiddle = ZR::middlePixel(patch.size());
+    const ZR::PointF mapMiddle = ZR::middlePixel({heatMaps.width(), heatMaps.height()});
     for (int channel = 0; channel < heatMaps.channels(); ++channel) {
         const Spot spot = weighAround(heatMaps, channel, findPeak(heatMaps, channel));
         points.push_back(patchMiddle + (spot.center - mapMiddle) * HEAT_MAP_STRIDE);

@@ -13,8 +13,6 @@ namespace ZR {
 namespace {
 
 constexpr int64_t MAX_ELEMENTS = maxValue<int>() / sizeof(float);
-/// Rows without elements cost a text nothing, but every loop over them takes time.
-constexpr int MAX_EMPTY_ROWS = 1 << 16;
 
 bool isValidSize(const Size& size) {
     return size.width >= 0 && size.height >= 0 && int64_t{size.width} * size.height <= MAX_ELEMENTS;
@@ -202,8 +200,7 @@ istream& operator>>(istream& stream, ZR::Matrix& matrix) {
     ZR_READ_STRING(stream, "Matrix(");
     ZR::Size size;
     stream >> size;
-    ZR_ASSERT(ZR::isValidSize(size) && (size.width > 0 || size.height <= ZR::MAX_EMPTY_ROWS),
-              "wrong matrix size " << size);
+    ZR_ASSERT(ZR::isValidSize(size), "wrong matrix size " << size);
     const vector<float> values = ZR::readElements(stream, size);
     stream >> ws;
     ZR_READ_STRING(stream, ")\n");

@@ -109,6 +109,9 @@ bool invertByElimination(const Matrix& input, Matrix& output) {
 Matrix Matrix::transpose() const {
     ZR_ASSERT(!isEmpty(), NO_MATRIX);
     Matrix result(Size(size_.height, size_.width));
+    if (size_.area() == 0) {
+        return result;  // However many rows it has, none holds an element to move.
+    }
     for (int i = 0; i < size_.height; ++i) {
         for (int j = 0; j < size_.width; ++j) {
             result.row(j)[i] = row(i)[j];
@@ -271,6 +274,9 @@ void multiply(const Matrix& matrix1, const Matrix& matrix2, Matrix& matrixRes) {
     ZR_ASSERT(&matrix1 != &matrixRes && &matrix2 != &matrixRes, SAME_OBJECT);
 
     matrixRes.create(Size(matrix2.size().width, matrix1.size().height));
+    if (matrixRes.size().area() == 0) {
+        return;
+    }
     for (int i = 0; i < matrixRes.size().height; ++i) {
         for (int j = 0; j < matrixRes.size().width; ++j) {
             matrixRes.row(i)[j] = sumOf(

@@ -71,6 +71,13 @@ TEST(Matrix, TaggedFormsReadBackOneAfterAnother) {
     EXPECT_EQ(PointF(first), PointF(1, -2));
     EXPECT_TRUE(isNear(second, WIDE));
 
+    for (const Size& size : {Size(0, 70000), Size(70000, 0)}) {
+        const Matrix read = fromStr<Matrix>(toStr(Matrix(size)));
+        EXPECT_EQ(read.size(), size);
+        EXPECT_FALSE(read.isEmpty());
+        EXPECT_EQ(read.transpose().size(), Size(size.height, size.width));
+    }
+
     EXPECT_ASSERTION(fromStr<Matrix>("Matrix(Size(-1, -1)\n7\n)\n"), "wrong matrix size");
     EXPECT_ASSERTION(fromStr<Matrix>("Matrix(Size(1, 2)\n7\n)\n"), "cannot read \")\n\"");
 }

@@ -26,7 +26,8 @@ void toRgba(const Image& source, Image& target, const Rect& rect = Rect());
 void toBgr(const Image& source, Image& target, const Rect& rect = Rect());
 
 /// One of the five above, or from MONO the GRADIENT (always of the whole image), RMCT or INTEGRAL
-/// image. For DEPTH it copies `source` in its own mode. Asserts on any other `colorMode`.
+/// image. For DEPTH it copies `source` in its own mode. Asserts on any other `colorMode`. As in
+/// the conversions, a `rect` without area that lies inside the source stands for all of it.
 void toColorMode(const Image& source, Image& target, ColorMode colorMode,
                  const Rect& rect = Rect());
 

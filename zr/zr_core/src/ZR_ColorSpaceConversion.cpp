@@ -113,6 +113,12 @@ void readLumaPlane(const uchar* nv21, const Size& size, Image& target, Columns c
     forEachRow(target.rect(), copyRow, target);
 }
 
+/// The whole image for a rectangle without area that lies inside it, as the conversions read
+/// one. Any other rectangle is left to the transform's own check.
+Rect wholeIfEmptyInside(const Rect& rect, const Image& image) {
+    return image.rect().contains(rect) ? wholeIfNoArea(rect, image) : rect;
+}
+
 }  // namespace
 
 void toMono(const Image& source, Image& target, const Rect& rect) {
@@ -235,9 +241,9 @@ void toColorMode(const Image& source, Image& target, ColorMode colorMode, const 
             }
             return SobelGradient(source, target);
         case COLOR_MODE_RMCT:
-            return computeRmct(source, target, wholeIfNoArea(rect, source));
+            return computeRmct(source, target, wholeIfEmptyInside(rect, source));
         case COLOR_MODE_INTEGRAL:
-            return computeIntegral(source, target, wholeIfNoArea(rect, source));
+            return computeIntegral(source, target, wholeIfEmptyInside(rect, source));
         default:
             ZR_ASSERT(0, "color mode not handled: " << colorMode);
     }

@@ -141,6 +141,25 @@ TEST(ColorSpaceConversion, ToColorModeCoversTheWholeImageInEveryModeItMakes) {
     EXPECT_SAME_BYTES(target, mono);
 }
 
+TEST(ColorSpaceConversion, ToColorModeWidensOnlyAnEmptyRectInsideTheSource) {
+    const Image mono = randomImage(Size(10, 10), COLOR_MODE_MONO);
+    Image whole;
+    Image target;
+    computeIntegral(mono, whole);
+    toColorMode(mono, target, COLOR_MODE_INTEGRAL, Rect(5, 5, 5, 10));
+    EXPECT_SAME_BYTES(target, whole);
+
+    const Rect outside(5, 5, 5, 20);
+    EXPECT_ASSERTION(toColorMode(mono, target, COLOR_MODE_INTEGRAL, outside),
+                     "Rect must be inside image: rect = Rect(5, 5, 5, 20)");
+    EXPECT_ASSERTION(toColorMode(mono, target, COLOR_MODE_BGR, outside), "is out of");
+    // The transform cuts any rect to the image, and this one has then no area.
+    Image cut;
+    computeRmct(mono, cut, outside);
+    toColorMode(mono, target, COLOR_MODE_RMCT, outside);
+    EXPECT_SAME_BYTES(target, cut);
+}
+
 TEST(ColorSpaceConversion, ToColorModeRejectsWhatItCannotMake) {
     const Image floats = randomImage(Size(4, 4), COLOR_MODE_FLOAT);
     Image mono = randomImage(Size(4, 4), COLOR_MODE_MONO);

@@ -15,7 +15,7 @@ void copyImage(const Image& source, Image& target, const Rect& rect, const Point
 void copyImage(const Image& source, Image& target, const Rect& rect = Rect());
 
 /// Cuts out `rect`, repeating the edge pixels where it reaches beyond `source`. Asserts that it
-/// overlaps the source.
+/// overlaps the source, once `target` has the rectangle's size (unless the rectangle is inverted).
 void copyImageBorder(const Image& source, Image& target, const Rect& rect);
 
 // These four move whole pixels of any mode. The two flips may work in place.

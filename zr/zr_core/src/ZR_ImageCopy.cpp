@@ -62,11 +62,14 @@ void copyImage(const Image& source, Image& target, const Rect& rect) {
 
 void copyImageBorder(const Image& source, Image& target, const Rect& rect) {
     const Rect innerRect = rect.intersection(source.rect());
-    ZR_ASSERT(innerRect.area() != 0, "");
-
     Image original;  // Keeps the pixels, should `target` be `source` itself.
     original.createRef(source);
-    target.create(rect.size(), original.colorMode());
+    // The target takes the rectangle's size even when nothing of the source lies in it; an
+    // inverted rectangle has no size to give and is refused first.
+    if (!rect.isInverted()) {
+        target.create(rect.size(), original.colorMode());
+    }
+    ZR_ASSERT(innerRect.area() != 0, "");
     const Point corner(innerRect.left - rect.left, innerRect.top - rect.top);
     copyImage(original, target, innerRect, corner);
     replicateBorder(target, Rect(innerRect.size()).shifted(corner.x, corner.y));

@@ -64,11 +64,16 @@ TEST(ImageCopy, BorderRepeatsTheNearestPixel) {
             }
         }
     }
-    Image target;
-    for (const Rect& rect : {Rect(4, 0, 6, 2), Rect(3, 2, 1, 1)}) {
-        EXPECT_ASSERTION(copyImageBorder(source, target, rect), "innerRect.area() != 0");
-    }
-    EXPECT_FALSE(target.isCreated());
+    // A rectangle outside the source still gives the target its size and mode; an inverted one
+    // leaves the target alone.
+    Image target(Size(5, 5), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(copyImageBorder(source, target, Rect(3, 2, 1, 1)), "innerRect.area() != 0");
+    EXPECT_EQ(target.size(), Size(5, 5));
+    EXPECT_EQ(target.colorMode(), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(copyImageBorder(source, target, Rect(10, 10, 12, 12)),
+                     "innerRect.area() != 0");
+    EXPECT_EQ(target.size(), Size(2, 2));
+    EXPECT_EQ(target.colorMode(), COLOR_MODE_BGR);
 }
 
 }  // namespace

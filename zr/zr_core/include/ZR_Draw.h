@@ -25,7 +25,8 @@ void fill(Image& image, const Color& color);
 void drawRectangle(Image& image, const Rect& rect, const Color& color, int thickness = 1,
                    float angle = 0);
 
-/// Both ends are included.
+/// Both ends are included. A `thickness` of 0 or less draws nothing, but a sloped line that
+/// reaches the image still asserts on a colour that the image cannot take.
 void drawLine(Image& image, Point p1, Point p2, const Color& color, int thickness = 1);
 
 /// A square of side `thickness`.

@@ -48,11 +48,9 @@ Point offsetPoint(const Point& point, int64_t dx, int64_t dy) {
     return {saturateCast<int>(point.x + dx), saturateCast<int>(point.y + dy)};
 }
 
-/// The box that a square pen covers on its way from `a` to `b`.
+/// The box that a square pen covers on its way from `a` to `b`. A pen thinner than 1 covers
+/// nothing, but keeps the box between the points of a sloped line.
 Rect penBox(const Point& a, const Point& b, int thickness) {
-    if (thickness <= 0) {
-        return Rect();
-    }
     const int before = thickness / 2;
     const int after = thickness - before;
     const Point first = offsetPoint({std::min(a.x, b.x), std::min(a.y, b.y)}, -before, -before);
@@ -201,7 +199,11 @@ void drawLine(Image& image, Point p1, Point p2, const Color& color, int thicknes
     if (box.isEmpty()) {
         return;
     }
+    // As for every line that has a box, a colour that the image cannot take is refused.
     const Ink ink = prepareInk(image, color);
+    if (thickness <= 0) {
+        return;
+    }
     if (p1.x == p2.x || p1.y == p2.y) {
         blendRect(image, box, ink);
     } else if (p1.y < p2.y) {

@@ -123,6 +123,14 @@ TEST(Draw, FillsTakeOnlyTheirOwnModes) {
     EXPECT_ASSERTION(fill(floats, ushort{1}), "use depth or gradient or mono16 image");
     EXPECT_ASSERTION(fill(depths, 1.f), "use float image");
     EXPECT_ASSERTION(drawRectangle(depths, Rect(), PEN, 0), "wrong color mode");
+    // A sloped line without thickness draws nothing, yet checks its colour; an upright one has no
+    // box and checks nothing.
+    EXPECT_ASSERTION(drawLine(floats, {0, 0}, {1, 2}, PEN, 0),
+                     "wrong color mode: COLOR_MODE_FLOAT");
+    EXPECT_ASSERTION(drawLine(floats, {-3, -3}, {4, 4}, PEN, -3), "wrong color mode");
+    drawLine(floats, {0, 0}, {0, 2}, PEN, 0);
+    drawLine(floats, {-3, 0}, {4, 0}, PEN, -3);
+    EXPECT_EQ(elementsOf<float>(floats), (std::vector<float>{1.5f, 1.5f}));
     EXPECT_ASSERTION(drawPoint(depths, Point(), PEN, -1), "thickness must be positive");
 }
 

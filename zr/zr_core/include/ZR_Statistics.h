@@ -47,13 +47,20 @@ T nthElement(std::vector<T>& data, int n) {
     return data[n];
 }
 
-/// The element of rank `q` times the size, rounded down and clamped; the smallest for NaN.
+/// The element of rank `q` times the size, rounded down and clamped; the greatest for NaN.
 template <typename T>
 T quantile(std::vector<T>& data, float q) {
     const int arraySize = static_cast<int>(data.size());
     ZR_ASSERT(arraySize > 0, "zero array size");
-    const int rank = saturateCast<int>(static_cast<float>(arraySize) * q);
-    return nthElement(data, std::clamp(rank, 0, arraySize - 1));
+    if (q <= 0) {
+        return nthElement(data, 0);
+    }
+    // A NaN fails both tests and takes the last rank.
+    if (q < 1) {
+        const int rank = saturateCast<int>(static_cast<float>(arraySize) * q);
+        return nthElement(data, std::min(rank, arraySize - 1));
+    }
+    return nthElement(data, arraySize - 1);
 }
 
 /// Of an even number of elements, the upper of the two in the middle.

@@ -24,7 +24,7 @@ TEST(Statistics, NthElementAgreesWithSorting) {
 TEST(Statistics, QuantileRoundsDownAndClamps) {
     std::vector<float> data = {3, 1, 2, 4};
     const std::pair<float, float> cases[] = {
-        {-1, 1}, {NAN, 1}, {0.49f, 2}, {0.999f, 4}, {1e30f, 4}};
+        {-1, 1}, {NAN, 4}, {0.49f, 2}, {0.999f, 4}, {1e30f, 4}};
     for (const auto& [q, expected] : cases) {
         EXPECT_EQ(quantile(data, q), expected);
     }

@@ -180,10 +180,10 @@ void updateGradients(uchar* pixel, int threshold, int stripLength) {
 
 void canny(const Image& source, Image& target, int minThreshold, int maxThreshold) {
     ZR_CHECK_COLOR_MODE(source, COLOR_MODE_MONO);
-    ZR_ASSERT_LT(minThreshold, maxThreshold);
     Image gradient;
     computeGradients(source, gradient);
     thinGradients(gradient);
+    ZR_ASSERT_LT(minThreshold, maxThreshold);
     suppressRing(gradient);  // Stops the flood under a negative threshold too.
 
     const auto floodFromSeeds = [&](int width, uchar* row) {

@@ -90,6 +90,12 @@ TEST(Canny, KeepsWeakRidgesOnlyWhereTheyJoinStrongOnes) {
     EXPECT_TRUE(edgesOf(40, 10, 20).empty());
     EXPECT_EQ(edgesOf(40, 10, 19).size(), 5u);
     EXPECT_ASSERTION(edgesOf(40, 10, 10), "10 >= 10");
+
+    // The thresholds are checked on the thinned gradients, still before the target is touched.
+    const Image before = uniformImage({2, 2}, COLOR_MODE_MONO, 7);
+    Image target = before;
+    EXPECT_ASSERTION(canny(randomImage({6, 7}, COLOR_MODE_MONO), target, 10, 9), "10 >= 9");
+    EXPECT_SAME_BYTES(target, before);
 }
 
 }  // namespace

@@ -22,6 +22,95 @@ TEST(Vectorize, TheVerticalPassTruncatesItsLeadingBytesAndRoundsTheRest) {
     }
 }
 
+/// Where index `i` of `length` falls on an axis of `sourceLength`, corner on corner: the two
+/// neighbours and the 7-bit weight of the second.
+struct Blend {
+    int first;
+    int second;
+    int weight;
+};
+
+Blend blendOf(int i, int sourceLength, int length) {
+    const int position = i * ((sourceLength - 1) * 65536 / (length - 1));
+    const int first = position >> 16;
+    return {first, std::min(first + 1, sourceLength - 1), (position >> 9) & 127};
+}
+
+/// Byte `index` of a blended row: the first (row bytes mod 32) truncate, the others round.
+uchar blendedByte(int a, int b, const Blend& blend, int index, int rowBytes) {
+    const int rounding = index < rowBytes % 32 ? 0 : 64;
+    return static_cast<uchar>((a * (128 - blend.weight) + b * blend.weight + rounding) >> 7);
+}
+
+/// The vector path: the rows blended and stored as bytes, then the columns of that.
+Image blendedRowsThenColumns(const Image& source, const Size& size) {
+    const int rowBytes = 3 * source.width();
+    Bytes rows(rowBytes * size.height);
+    for (int y = 0; y < size.height; ++y) {
+        const Blend blend = blendOf(y, source.height(), size.height);
+        for (int k = 0; k < rowBytes; ++k) {
+            rows[rowBytes * y + k] = blendedByte(source.row(blend.first)[k],
+                                                 source.row(blend.second)[k], blend, k, rowBytes);
+        }
+    }
+    Bytes result;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const Blend blend = blendOf(x, source.width(), size.width);
+            for (int c = 0; c < 3; ++c) {
+                const auto at = [&](int column) { return rows[rowBytes * y + 3 * column + c]; };
+                result.push_back(blendedByte(at(blend.first), at(blend.second), blend, 3 * y + c,
+                                             3 * size.height));
+            }
+        }
+    }
+    return makeImage(size, source.colorMode(), result);
+}
+
+/// The scalar kernel: four neighbours at once, truncated once.
+Image blendedInOne(const Image& source, const Size& size) {
+    Bytes result;
+    for (int y = 0; y < size.height; ++y) {
+        const Blend row = blendOf(y, source.height(), size.height);
+        for (int x = 0; x < size.width; ++x) {
+            const Blend column = blendOf(x, source.width(), size.width);
+            for (int c = 0; c < 3; ++c) {
+                const auto down = [&](int i) {
+                    return (128 - row.weight) * source.data(i, row.first)[c] +
+                           row.weight * source.data(i, row.second)[c];
+                };
+                result.push_back(static_cast<uchar>(((128 - column.weight) * down(column.first) +
+                                                     column.weight * down(column.second)) >>
+                                                    14));
+            }
+        }
+    }
+    return makeImage(size, source.colorMode(), result);
+}
+
+TEST(Vectorize, TheColourPathsGiveTheirExactBlends) {
+    const struct {
+        Size source;
+        Size target;
+        bool isScalar;
+    } cases[] = {
+        {{50, 25}, {21, 30}, false},  // Both passes truncate some bytes of a row and round others.
+        {{13, 40}, {70, 9}, false},   // The second pass truncates whole rows.
+        {{32, 10}, {16, 32}, false},  // Both passes round whole rows.
+        {{2, 2}, {2, 2}, false},
+        {{37, 100}, {11, 20}, true},  // From a fifth of the height on, the scalar kernel.
+        {{6, 61}, {29, 7}, true},
+    };
+    for (const auto& [sourceSize, targetSize, isScalar] : cases) {
+        GuardedImage source(randomImage(sourceSize, COLOR_MODE_BGR, sourceSize.width), 5);
+        GuardedImage target(targetSize, COLOR_MODE_BGR);
+        Vectorize().scaleBilinearRGB8bit(source, target);
+        EXPECT_SAME_BYTES(target, isScalar ? blendedInOne(source, targetSize)
+                                           : blendedRowsThenColumns(source, targetSize))
+            << sourceSize << " to " << targetSize;
+    }
+}
+
 TEST(Vectorize, ScalesMonoCornerOnCorner) {
     Image target(Size(3, 3), COLOR_MODE_MONO);
     Vectorize().bilinearScale(GuardedImage(monoImage(2, {0, 100, 200, 255})), target);
@@ -29,17 +118,13 @@ TEST(Vectorize, ScalesMonoCornerOnCorner) {
     EXPECT_ASSERTION(Vectorize().bilinearScale(monoImage(1, {1, 2}), target), "1 <= 1");
 }
 
-TEST(Vectorize, TheColourPathFollowsTheScalarOneAndReusesItsMemory) {
-    GuardedImage source(randomImage(Size(50, 25), COLOR_MODE_BGR), 1);
-    GuardedImage target(Size(21, 30), COLOR_MODE_BGR);
+TEST(Vectorize, TheColourPathReusesItsMemory) {
+    GuardedImage source(randomImage(Size(50, 25), COLOR_MODE_RGB), 1);
+    GuardedImage target(Size(21, 30), COLOR_MODE_RGB);
     Image scalar(target.size(), COLOR_MODE_BGR);
     Vectorize scaler;
     scaler.bilinearScale(source, target);
-    scaler.bilinearScaleRGB_cStyle(source, scalar);
-    const Bytes a = elementsOf(target);
-    const Bytes b = elementsOf(scalar);
-    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(),
-                           [](int p, int q) { return std::abs(p - q) <= 1; }));
+    EXPECT_SAME_BYTES(target, blendedRowsThenColumns(source, target.size()));
     EXPECT_EQ(countAllocations([&] { scaler.bilinearScale(source, target); }), 0u);
 
     Image mono(target.size(), COLOR_MODE_MONO);

@@ -15,7 +15,8 @@ constexpr float BIAS = 0.37f;
 enum Order { BIAS_FIRST, BIAS_LAST, TARGET_FIRST, BIAS_FIRST_THEN_TARGET, BIAS_LAST_THEN_TARGET };
 using OrderAt = std::function<Order(int x, int y)>;
 
-/// One source, kernel and target on guarded memory, with the naive result to the last bit.
+/// One source, kernel and target on guarded memory, with the naive result to the last bit. The
+/// source has `extra` columns and rows beyond the last window, fewer than a step.
 struct Planes {
     int step;
     GuardedImage source;
@@ -23,10 +24,11 @@ struct Planes {
     Image before;
     GuardedImage target;
 
-    Planes(const Size& output, const Size& kernelSize, int step, int gap, unsigned seed = 2)
+    Planes(const Size& output, const Size& kernelSize, int step, int gap, unsigned seed = 2,
+           int extra = 0)
         : step(step),
-          source(randomImage({(output.width - 1) * step + kernelSize.width,
-                              (output.height - 1) * step + kernelSize.height},
+          source(randomImage({(output.width - 1) * step + kernelSize.width + extra,
+                              (output.height - 1) * step + kernelSize.height + extra},
                              COLOR_MODE_FLOAT),
                  gap * 4),
           kernel(randomImage(kernelSize, COLOR_MODE_FLOAT, seed)),
@@ -99,6 +101,23 @@ TEST(FloatFilter, EveryStepStartsAtTheBias) {
         applyFilter(p.src(), p.dst(), size.width + 2, size.height + 2, p.filter(), 3, 3, BIAS,
                     p.srcStride(), p.dstStride());
         EXPECT_TRUE(p.follows(biasFirst));
+    }
+}
+
+TEST(FloatFilter, EveryStepTakesKernelsOfAnySize) {
+    const Size kernels[] = {{1, 1}, {2, 4}, {5, 2}, {1, 6}, {7, 3}};
+    for (const Size& size : everyTail()) {
+        for (int step = 2; step <= 5; ++step) {
+            for (const Size& k : kernels) {
+                for (const int extra : {0, step - 1}) {
+                    Planes p(size, k, step, 0, 2, extra);
+                    applyFilter(p.src(), p.dst(), p.source.width(), p.source.height(), p.filter(),
+                                k.width, k.height, BIAS, step);
+                    ASSERT_TRUE(p.follows(biasFirst))
+                        << size << " " << k << " at step " << step << " with " << extra;
+                }
+            }
+        }
     }
 }
 

@@ -11,6 +11,8 @@ namespace {
 constexpr int BLOCK_STEP = 32;
 /// A block has moved when its pixels have changed by more than this on average.
 constexpr float MOTION_THRESHOLD = 5;
+/// The codes of a window's edge pixels are made from the layer pixels beyond them.
+constexpr int LAYER_MARGIN = 1;
 
 int motionScaleOf(const ZR::Image& integral, const ZR::Image& motionIntegral) {
     if (motionIntegral.width() == integral.width()) {
@@ -96,8 +98,15 @@ bool LayerPatternDetector::inDetectRegion(const ZR::DetectRegion& region) const 
 
 ZR::Rect LayerPatternDetector::getDataRoi(const DetectorData&,
                                           const ZR::DetectRegion& region) const {
-    const auto moved = [&](int64_t edge, int margin) {
-        return ZR::saturateCast<int>(edge + zoomed(margin, activeZoom_));
+    // The scan's first window starts at a layer column, and reads the integral from where that
+    // column lies in the frame, which can be left of the region's edge.
+    const auto firstWindow = [&](int edge, int objectEdge) {
+        const int64_t inLayer = ZR::saturateCast<int>(static_cast<float>(edge) / activeZoom_);
+        const int64_t corner = inLayer - objectEdge - LAYER_MARGIN;
+        return ZR::saturateCast<int>(activeZoom_ * static_cast<float>(corner));
+    };
+    const auto lastWindow = [&](int64_t edge, int margin) {
+        return ZR::saturateCast<int>(edge + zoomed(margin + LAYER_MARGIN, activeZoom_));
     };
     ZR::Rect roi;
     for (const CascadedClassifier* cascade : pClassifiers_) {
@@ -106,10 +115,10 @@ ZR::Rect LayerPatternDetector::getDataRoi(const DetectorData&,
         }
         const ZR::Size& window = cascade->getMonoSize();
         const ZR::Rect& object = cascade->getObjectRect();
-        const ZR::Rect windows(moved(region.rect.left, -object.left),
-                               moved(region.rect.top, -object.top),
-                               moved(region.rect.right, window.width - object.right),
-                               moved(region.rect.bottom, window.height - object.bottom));
+        const ZR::Rect windows(firstWindow(region.rect.left, object.left),
+                               firstWindow(region.rect.top, object.top),
+                               lastWindow(region.rect.right, window.width - object.right),
+                               lastWindow(region.rect.bottom, window.height - object.bottom));
         roi.extend(windows);
     }
     return roi;

@@ -1,5 +1,8 @@
 #include "LayerPatternDetector.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "CascadeTesting.h"
 #include "ZR_Draw.h"
 
@@ -24,6 +27,22 @@ CascadedClassifier motionCascade(const ZR::Size& window, int secondThreshold = 1
     const auto corner = HandMade::rmct(window.width - 1, window.height - 1, alwaysFor());
     return HandMade::cascade(
         {HandMade::stage(1, moving), HandMade::stage(secondThreshold, corner, moving)}, window);
+}
+
+/// Accepts every window and scores what its corners and its edges read in every image.
+CascadedClassifier scoringAll(const ZR::Size& window, bool singleHaarFirst) {
+    const ZR::Rect whole(window);
+    const auto first = singleHaarFirst ? HandMade::stage(1, HandMade::haar(whole, {}, alwaysFor()))
+                                       : HandMade::stage(1, HandMade::rmct(0, 0, alwaysFor()));
+    const int right = window.width - 1;
+    const int bottom = window.height - 1;
+    const auto second = HandMade::stage(
+        -10000, HandMade::rmct(0, 0, indexVotes()), HandMade::rmct(right, bottom, indexVotes()),
+        HandMade::rmct(right, 0, indexVotes()), HandMade::rmct(0, bottom, indexVotes()),
+        HandMade::haar(whole, {}, indexVotes()), HandMade::haar({0, 0, 5, 4}, {}, indexVotes()),
+        HandMade::haar(whole, {0, 0, 1, window.height}, indexVotes()),
+        HandMade::haar(whole, {0, 0, window.width, 1}, indexVotes()));
+    return HandMade::cascade({first, second}, window);
 }
 
 class LayerPatternDetectorTest : public testing::Test {
@@ -155,6 +174,50 @@ TEST_F(LayerPatternDetectorTest, ACopyHasTheClassifiersButNoImages) {
     EXPECT_TRUE(detect().empty());
     setData({40, 30, 60, 45}, 2, true);
     EXPECT_EQ(detect(), expected);
+}
+
+TEST(LayerPatternDetectorRoiTest, FindsOnTheDataItAsksForWhatItFindsOnTheWholeFrame) {
+    // Zooms that fall between whole pixels, in layers resampled straight from the frame.
+    const auto pyramidOf = [](const ZR::Image& frame, const ZR::Rect& rect) {
+        auto data = std::make_unique<DetectorData>();
+        data->rmctPyramid.init(12, 1, 1.05f);
+        data->compute(frame, rect);
+        return data;
+    };
+    const ZR::Image frame = randomImage({320, 240}, ZR::COLOR_MODE_MONO, 7);
+    const auto whole = pyramidOf(frame, frame.rect());
+    CascadedClassifier cornered = scoringAll({16, 12}, false);
+    // An object that does not start at the window's corner, and the scan of a single Haar feature.
+    CascadedClassifier inset = scoringAll({16, 12}, true);
+    inset.setBaseSize({10, 8});
+    inset.setObjectCenter({8, 6});
+
+    std::mt19937 random(5);
+    for (CascadedClassifier* cascade : {&cornered, &inset}) {
+        for (int i = 0; i < 20; ++i) {
+            ZR::DetectRegion region = regionOf(frame);
+            region.rect = ZR::Rect(ZR::Size(190, 140)).shifted(random() % 131, random() % 101);
+            for (int layer = 0; layer < 12; ++layer) {
+                SCOPED_TRACE(testing::Message() << region.rect << " layer " << layer);
+                LayerPatternDetector detector;
+                detector.setClassifiers({cascade});
+                const auto scanOn = [&](const DetectorData& data) {
+                    detector.setData(&data.integral, &data.rmctPyramid, layer, nullptr, nullptr);
+                    AdaObjects objects;
+                    detector.detect(objects, region, 1);
+                    return objects;
+                };
+                const AdaObjects expected = scanOn(*whole);
+                const ZR::Rect roi = detector.getDataRoi(*whole, region);
+                const AdaObjects found = scanOn(*pyramidOf(frame, roi.intersection(frame.rect())));
+                ASSERT_FALSE(expected.empty());
+                ASSERT_EQ(found.size(), expected.size());
+                const auto differs = std::mismatch(found.begin(), found.end(), expected.begin());
+                EXPECT_TRUE(differs.first == found.end())
+                    << *differs.first << " for " << *differs.second;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -109,9 +109,9 @@ TEST_F(PatternDetectorTest, AsksForTheMarginsAroundTheObjectAtTheLargestZoom) {
     PatternDetector detector;
     detector.addClassifier(&handMade_.base);
     region_.rect = {50, 50, 80, 80};
-    EXPECT_EQ(detector.getDataRoi(data_, region_), ZR::Rect(38, 30, 108, 100));
+    EXPECT_EQ(detector.getDataRoi(data_, region_), ZR::Rect(32, 24, 112, 104));
     region_.widthRange = {0, 40};
-    EXPECT_EQ(detector.getDataRoi(data_, region_), ZR::Rect(44, 40, 94, 90));
+    EXPECT_EQ(detector.getDataRoi(data_, region_), ZR::Rect(42, 38, 96, 92));
     region_.side = Side::LEFT;
     EXPECT_EQ(detector.getDataRoi(data_, region_), ZR::Rect());
 }

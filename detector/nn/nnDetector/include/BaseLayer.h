@@ -43,6 +43,12 @@ public:
     /// The floats of output and scratch that the last pass left.
     virtual int64_t valuesHeld() const { return top_.size(); }
 
+    /// A bounded layer refuses a pass whose output or work lies beyond limits meant to stop damaged
+    /// files; the file reader bounds the layers it reads. Others are bounded by their caller.
+    /// Clones keep the setting.
+    void setBounded(bool bounded) { bounded_ = bounded; }
+    bool isBounded() const { return bounded_; }
+
     bool operator==(const BaseLayer& other) const { return compare(other); }
     bool operator!=(const BaseLayer& other) const { return !compare(other); }
 
@@ -80,6 +86,7 @@ protected:
     std::vector<ZR::SharedPtr<BaseLayer>> bottomLayers_;
     Blob top_;
     std::string name_;
+    bool bounded_ = false;
 };
 
 // A new kind puts one of the last two macros in its class, and a line in the factory's table.

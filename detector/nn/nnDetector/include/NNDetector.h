@@ -63,7 +63,9 @@ public:
 
     /// Runs the layers and returns the last one's output, which lasts until the next pass. Asserts
     /// that there are layers and that they accept the input; its size is not compared with
-    /// `getSize`. Images must have the input colour mode and, in a batch, one size.
+    /// `getSize`. Images must have the input colour mode and, in a batch, one size. Layers read
+    /// from a file also assert when a pass would hold or compute far more than a phone can; the
+    /// caller of a network built in code sets its own bounds.
     const Blob& detect(const ZR::Image& image) const;
     const Blob& detect(const std::vector<ZR::Image>& images) const;
     /// Layers that work in place may change `input`.

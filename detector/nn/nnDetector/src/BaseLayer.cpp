@@ -4,7 +4,9 @@
 #include "SourceText.h"
 
 ZR::SharedPtr<BaseLayer> BaseLayer::clone() const {
-    return getBaseLayer(type(), name());
+    ZR::SharedPtr<BaseLayer> layer = getBaseLayer(type(), name());
+    layer->bounded_ = bounded_;
+    return layer;
 }
 
 ZR::SharedPtr<BaseLayer> BaseLayer::detach(BaseLayer* copy) {

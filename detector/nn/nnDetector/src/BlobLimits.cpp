@@ -17,13 +17,17 @@ int checkedSize(const Shape& shape, int64_t limit) {
     return static_cast<int>(size);
 }
 
-void checkOutput(const Shape& shape, int64_t stepsPerValue) {
+void checkOutput(const BaseLayer& layer, const Shape& shape, int64_t stepsPerValue) {
+    if (!layer.isBounded()) {
+        checkedSize(shape);
+        return;
+    }
     const int64_t steps = checkedSize(shape, MAX_LAYER_OUTPUT) * stepsPerValue;
     ZR_ASSERT(steps <= MAX_LAYER_STEPS, "too much work for one layer: " << steps << " steps");
 }
 
-void shapeOutput(Blob& blob, const Shape& shape, int64_t stepsPerValue) {
-    checkOutput(shape, stepsPerValue);
+void shapeOutput(const BaseLayer& layer, Blob& blob, const Shape& shape, int64_t stepsPerValue) {
+    checkOutput(layer, shape, stepsPerValue);
     blob.init(static_cast<int>(shape.num), static_cast<int>(shape.channels),
               static_cast<int>(shape.height), static_cast<int>(shape.width));
 }

@@ -3,13 +3,14 @@
 #include <climits>
 #include <cstdint>
 
-#include "Blob.h"
+#include "BaseLayer.h"
 
 /// The most values whose bytes an `int` can count.
 constexpr int64_t MAX_BLOB_SIZE = INT_MAX / sizeof(float);
 
 // A few bytes of a damaged network file, a pad or a stride, can ask a pass for any amount of memory
-// and time. These limits lie far beyond what a phone can run on camera frames.
+// and time. These limits lie far beyond what a phone can run on camera frames; they bound the
+// layers read from a file, while a network built in code may ask for what its caller allows.
 
 /// Values in one layer's output: 64 MiB.
 constexpr int64_t MAX_LAYER_OUTPUT = int64_t{1} << 24;
@@ -30,8 +31,9 @@ struct Shape {
 /// to at most `limit`: an empty blob's area and loops must be bounded too.
 int checkedSize(const Shape& shape, int64_t limit = MAX_BLOB_SIZE);
 
-/// Asserts that a layer may produce this shape at `stepsPerValue` for each element.
-void checkOutput(const Shape& shape, int64_t stepsPerValue = 1);
+/// Asserts that `layer` may produce this shape at `stepsPerValue` for each element: within the
+/// limits above when it is bounded, within what a blob can hold otherwise.
+void checkOutput(const BaseLayer& layer, const Shape& shape, int64_t stepsPerValue = 1);
 
 /// `checkOutput`, then `Blob::init`.
-void shapeOutput(Blob& blob, const Shape& shape, int64_t stepsPerValue = 1);
+void shapeOutput(const BaseLayer& layer, Blob& blob, const Shape& shape, int64_t stepsPerValue = 1);

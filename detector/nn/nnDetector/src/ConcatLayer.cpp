@@ -25,9 +25,9 @@ void ConcatLayer::forward() {
 
     if (alongChannels_) {
         ZR_ASSERT_EQ(bottom0.num(), 1);
-        shapeOutput(top_, {1, total, bottom0.height(), bottom0.width()});
+        shapeOutput(*this, top_, {1, total, bottom0.height(), bottom0.width()});
     } else {
-        shapeOutput(top_, {total, bottom0.channels(), bottom0.height(), bottom0.width()});
+        shapeOutput(*this, top_, {total, bottom0.channels(), bottom0.height(), bottom0.width()});
     }
     float* next = top_.data();
     for (const auto& layer : bottomLayers_) {

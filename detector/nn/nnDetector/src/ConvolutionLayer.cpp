@@ -56,7 +56,8 @@ void ConvolutionLayer::forward() {
                               (inputSize.height - kernelSize.height) / stride_ + 1);
 
     const Blob& input = padded(inputBottom);
-    shapeOutput(top_, {input.num(), filter_.num(), outputSize.height, outputSize.width}, volume_);
+    shapeOutput(*this, top_, {input.num(), filter_.num(), outputSize.height, outputSize.width},
+                volume_);
     if (inputSize == kernelSize) {
         calculateLayerAsScalarProduct(input);
     } else {
@@ -68,8 +69,9 @@ const Blob& ConvolutionLayer::padded(const Blob& input) {
     if (pad_ == 0) {
         return input;
     }
-    shapeOutput(paddedInput_, {input.num(), input.channels(), input.height() + 2 * pad_,
-                               input.width() + 2 * pad_});
+    shapeOutput(
+        *this, paddedInput_,
+        {input.num(), input.channels(), input.height() + 2 * pad_, input.width() + 2 * pad_});
     std::fill(paddedInput_.begin(), paddedInput_.end(), 0.0f);
     for (int n = 0; n < input.num(); ++n) {
         for (int c = 0; c < input.channels(); ++c) {

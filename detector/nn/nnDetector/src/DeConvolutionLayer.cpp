@@ -22,8 +22,9 @@ void DeConvolutionLayer::forward() {
     NN_CHECK_FILTER_BANK();
 
     const int64_t stride = stride_;
-    checkOutput({bottom.num(), filter_.num(), bottom.height(), bottom.width()}, filter_.volume());
-    shapeOutput(top_,
+    checkOutput(*this, {bottom.num(), filter_.num(), bottom.height(), bottom.width()},
+                filter_.volume());
+    shapeOutput(*this, top_,
                 {bottom.num(), filter_.num(), (bottom.height() - 1) * stride + filter_.height(),
                  (bottom.width() - 1) * stride + filter_.width()});
     for (int n = 0; n < top_.num(); ++n) {

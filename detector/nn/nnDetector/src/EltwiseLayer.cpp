@@ -23,7 +23,8 @@ float snapToUnit(float coeff) {
 void EltwiseLayer::forward() {
     ZR_ASSERT_GE(bottomLayers_.size(), 2);
     top_ = bottomBlob(0);
-    checkOutput({top_.num(), top_.channels(), top_.height(), top_.width()}, getNumBottomLayers());
+    checkOutput(*this, {top_.num(), top_.channels(), top_.height(), top_.width()},
+                getNumBottomLayers());
     if (operation_ == Operation::PRODUCT) {
         computeProduct();
     } else if (operation_ == Operation::SUM) {

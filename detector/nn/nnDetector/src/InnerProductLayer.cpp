@@ -21,7 +21,7 @@ void InnerProductLayer::forward() {
     const int outputs = weights_.size() / inputSize;
     ZR_ASSERT_GE(bias_.size(), outputs);
 
-    shapeOutput(top_, {bottom.num(), outputs, 1, 1}, inputSize);
+    shapeOutput(*this, top_, {bottom.num(), outputs, 1, 1}, inputSize);
     multiplyItems(bottom, weights_, bias_, top_);
     if (doRelu_) {
         ReluLayer::relu(top_);

@@ -42,7 +42,7 @@ void LocallyConnectedLayer::forward() {
     const int width = bottom.width() - filter_[0].width() + 1;
     ZR_ASSERT_GE((int)filter_.size(), height * width);
 
-    shapeOutput(top_, {1, filter_[0].num(), height, width});
+    shapeOutput(*this, top_, {1, filter_[0].num(), height, width});
     for (int k = 0; k < top_.channels(); ++k) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {

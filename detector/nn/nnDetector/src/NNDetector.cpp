@@ -144,7 +144,8 @@ const Blob& NnDetector::detect(Blob& input) const {
     for (const auto& layer : network_) {
         layer->forward();
         values += layer->valuesHeld();
-        ZR_ASSERT(values <= MAX_NETWORK_OUTPUT, "too many values up to layer " << layer->name());
+        ZR_ASSERT(values <= MAX_NETWORK_OUTPUT || !layer->isBounded(),
+                  "too many values up to layer " << layer->name());
     }
     return network_.back()->getBlob();
 }

@@ -64,6 +64,7 @@ std::vector<Layer> readLayers(ZR::ArchiveI& archive) {
     std::map<std::string, Layer> byName;
     for (uint32_t i = 0; i < count; ++i) {
         const Layer layer = BaseLayer::loadBaseLayer(archive);
+        layer->setBounded(true);
         layer->serialize(archive);
         readBottoms(archive, byName, *layer);
         byName[layer->name()] = layer;
@@ -104,7 +105,7 @@ void operator&(ZR::ArchiveI& archive, NnDetector& net) {
     auto name = readLine<std::string>(archive);
     const auto size = readLine<ZR::Size>(archive);
     const ZR::ColorMode colorMode = readColorMode(archive);
-    checkOutput({1, ZR::depth(colorMode), size.height, size.width});
+    checkedSize({1, ZR::depth(colorMode), size.height, size.width}, MAX_LAYER_OUTPUT);
     std::vector<Layer> layers = readLayers(archive);
 
     net.setInputColorMode(colorMode);

@@ -66,8 +66,9 @@ void PoolingLayer::poolingStrideEqualsKernel() {
     const Blob& bottom = bottomBlob();
     ZR_ASSERT_GE(bottom.num(), 1);
     ZR_ASSERT_GE(stride_, 1);
-    shapeOutput(top_, {bottom.num(), bottom.channels(), divideUp(bottom.height(), stride_),
-                       divideUp(bottom.width(), stride_)});
+    shapeOutput(*this, top_,
+                {bottom.num(), bottom.channels(), divideUp(bottom.height(), stride_),
+                 divideUp(bottom.width(), stride_)});
     if (stride_ != 2) {
         poolWindows(bottom, top_, stride_, stride_,
                     [](float best, float value) { return best > value ? best : value; });
@@ -86,7 +87,7 @@ void PoolingLayer::poolingDifferentStrideKernel() {
     ZR_ASSERT_GE(stride_, 1);
     const auto windowCount = [&](int extent) { return divideUp(extent - kernel_, stride_) + 1; };
     const int windowArea = std::min(kernel_, bottom.height()) * std::min(kernel_, bottom.width());
-    shapeOutput(top_,
+    shapeOutput(*this, top_,
                 {1, bottom.channels(), windowCount(bottom.height()), windowCount(bottom.width())},
                 windowArea);
     poolWindows(bottom, top_, kernel_, stride_,

@@ -56,7 +56,7 @@ void PredictBoxLayer::forward() {
     if (scores.num() == 1) {
         forEachHit([&](int, int) { ++count; });
     }
-    shapeOutput(top_, {scores.num(), std::max(count, 1), BOX_VALUES, 1});
+    shapeOutput(*this, top_, {scores.num(), std::max(count, 1), BOX_VALUES, 1});
     if (count == 0) {
         std::fill(top_.begin(), top_.end(), 0.0f);
         return;

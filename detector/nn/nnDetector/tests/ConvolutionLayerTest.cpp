@@ -104,8 +104,13 @@ TEST(ConvolutionLayer, RefusesParametersAndInputsThatDoNotFit) {
 
     EXPECT_ASSERTION(run(make(2, 1, 0), {randomBlob(1, 2, 3, 3)}), "2 != 1");
     EXPECT_ASSERTION(run(make(2, 2, 0), {randomBlob(1, 1, 2, 9)}), "smaller than the kernel");
-    EXPECT_ASSERTION(run(make(2, 1, 5000), {randomBlob(1, 1, 3, 3)}), "bad blob shape");
-    const ConvolutionLayer wide(randomBlob(1, 1, 99, 99), randomBlob(1, 1, 1, 1), "x", 1, 300);
+
+    // As the layers of a network file are; clones keep the bounds.
+    ConvolutionLayer padded = make(2, 1, 5000);
+    padded.setBounded(true);
+    EXPECT_ASSERTION(run(padded, {randomBlob(1, 1, 3, 3)}), "at most 16777216 values");
+    ConvolutionLayer wide(randomBlob(1, 1, 99, 99), randomBlob(1, 1, 1, 1), "x", 1, 300);
+    wide.setBounded(true);
     EXPECT_ASSERTION(run(*wide.clone(), {randomBlob(1, 1, 3, 3)}), "too much work");
 }
 

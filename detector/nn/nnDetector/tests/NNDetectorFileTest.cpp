@@ -90,6 +90,24 @@ TEST(NetworkFile, DamageIsRefusedAndLeavesTheNetworkAsItWas) {
     EXPECT_EQ(fileOf(net), file);
 }
 
+TEST(NetworkFile, BoundsTheNetworksItReads) {
+    // Views hold no memory of their own, but count: 70 of a megapixel pass the network's bound.
+    NnDetector net;
+    net.addLayer(new DataLayer("data"));
+    for (int i = 0; i < 70; ++i) {
+        net.addLayer(new FlattenLayer("view" + std::to_string(i)));
+    }
+    net.joinLayers();
+    net.setSize({1024, 1024});
+    Blob input(1, 1, 1024, 1024);
+    net.detect(input);
+
+    NnDetector loaded;
+    readInto(loaded, fileOf(net));
+    EXPECT_ASSERTION(loaded.detect(input), "too many values up to layer view63");
+    EXPECT_ASSERTION(loaded.clone()->detect(input), "too many values up to layer view63");
+}
+
 TEST(NetworkFile, AnyChangedNumberEndsInAResultOrAnAssertion) {
     const std::string file = fileOf(everyKindNetwork());
     const ZR::Image image = randomImage({6, 6}, ZR::COLOR_MODE_BGR);

@@ -118,16 +118,6 @@ TEST(NnDetector, RepeatedPassAllocatesNothing) {
     EXPECT_EQ(countAllocations([&] { net.detect(image); }), 0u);
 }
 
-TEST(NnDetector, StopsAPassWhoseOutputsPileUp) {
-    NnDetector net = inputOnly(ZR::COLOR_MODE_MONO);
-    for (int i = 0; i < 70; ++i) {
-        net.addLayer(new FlattenLayer("view"));
-    }
-    net.joinLayers();
-    Blob input(1, 1, 1024, 1024);
-    EXPECT_ASSERTION(net.detect(input), "too many values");
-}
-
 TEST(NnDetector, AccuracyIsTheSoftmaxProbabilityOfAnyScores) {
     EXPECT_NEAR(NnDetector::getAccuracy({0, 3}, 1), 0.952574, 1e-6);
     EXPECT_EQ(NnDetector::getAccuracy({200, 200}, 0), 0.5);

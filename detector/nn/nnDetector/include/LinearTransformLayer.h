@@ -9,7 +9,7 @@ public:
 
     NN_LAYER(LinearTransformLayer);
 
-    /// Copies both lists, then asserts that they are equally long.
+    /// Copies both lists; asserts, changing nothing, unless they are equally long.
     void setTransform(const std::vector<float>& a, const std::vector<float>& b);
 
     using BaseLayer::operator==;

@@ -4,9 +4,10 @@
 #include "SourceText.h"
 
 void LinearTransformLayer::setTransform(const std::vector<float>& a, const std::vector<float>& b) {
+    ZR_ASSERT_AS(a.size() == b.size(), "(a_.size()) == (b_.size())",
+                 a.size() << " != " << b.size() << "\n");
     a_ = a;
     b_ = b;
-    ZR_ASSERT_EQ(a_.size(), b_.size());
 }
 
 void LinearTransformLayer::forward() {

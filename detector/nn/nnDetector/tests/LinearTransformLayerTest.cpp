@@ -13,10 +13,11 @@ TEST(LinearTransformLayer, MapsEachElementOfAllItemsInPlace) {
     run(layer, {input});
     EXPECT_EQ(valuesOf(input), (Floats{3, 6, 5, -3.5}));
 
-    // The refused lists stay in the layer.
+    // Refused lists leave the layer as it was, so that it can still be stored.
+    const LinearTransformLayer before = layer;
     EXPECT_ASSERTION(layer.setTransform({1, 1, 1, 1}, {0}), "4 != 1");
-    EXPECT_ASSERTION(run(layer, {input}), "4 != 1");
-    EXPECT_ASSERTION(sourceOf(layer), "4 != 1");
+    EXPECT_TRUE(layer == before);
+    EXPECT_TRUE(*readLayer("LinearTransformLayer", recordOf(layer)) == layer);
 }
 
 }  // namespace

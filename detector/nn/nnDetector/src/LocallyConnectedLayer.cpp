@@ -70,12 +70,13 @@ void LocallyConnectedLayer::serialize(ZR::ArchiveO& archive) const {
 }
 
 void LocallyConnectedLayer::serialize(ZR::ArchiveI& archive) {
+    // Whatever the writer stores reads back; `forward` refuses lists that do not fit.
     readRecord(archive, filter_, bias_, volume_);
-    checkParameters();
 }
 
 void LocallyConnectedLayer::saveToCpp(std::ostream& out, const std::string& fixedName) const {
     LayerSource source(out, *this, fixedName);
+    // The generated constructor would refuse them the first time the network is built.
     checkParameters();
     source.addStatement("static std::vector<Blob> filter");
     source.addStatement("static std::vector<Blob> bias");

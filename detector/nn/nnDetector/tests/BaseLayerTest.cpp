@@ -116,8 +116,6 @@ TEST(BaseLayer, RecordsThatContradictThemselvesAreRefused) {
         {"ConvolutionLayer", one + one + raw(1, 0, 0), "stride = 0"},
         {"DeConvolutionLayer", one + pair + raw(1), "1 != 2"},
         {"LinearTransformLayer", raw(1, 0.5f, 0), "1 != 0"},
-        {"LocallyConnectedLayer", raw(0, 0, 0), "no filters"},
-        {"LocallyConnectedLayer", raw(2) + one + pair + raw(2) + one + one + raw(1), "width()"},
         {"HeatMapPosition", raw(4, 4, 1, 2, 2, 0), "1 != 0"},
         {"HeatMapPosition", raw(4, 4, 1, -2, -2, 1, ZR::RelativeLocation()), "bad heat map"},
         {"EltwiseLayer", raw(1, -1), "cannot read"},

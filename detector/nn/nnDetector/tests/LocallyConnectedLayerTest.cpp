@@ -28,4 +28,21 @@ TEST(LocallyConnectedLayer, UsesTheWeightsOfEachPosition) {
     EXPECT_ASSERTION(run(layer, {randomBlob(1, 3, 2, 6)}), "2 < 3");
 }
 
+TEST(LocallyConnectedLayer, StoresListsThatItRefusesToRunOrGenerate) {
+    const std::pair<std::string, std::string> cases[] = {
+        {raw(0u, 0u, 0), "no filters"},
+        {raw(1u) + raw(1, 1, 1, 1, 0.5f) + raw(0u, 7), "1 != 0"},
+        {raw(2u) + raw(2, 1, 1, 1, 0.5f, 0.5f) + raw(1, 1, 1, 1, 0.5f) + raw(2u) +
+             raw(2, 1, 1, 1, 0.5f, 0.5f) + raw(1, 1, 1, 1, 0.5f) + raw(1),
+         "2 != 1"},
+    };
+    for (const auto& [record, explanation] : cases) {
+        const auto layer = readLayer("LocallyConnectedLayer", record);
+        EXPECT_EQ(recordOf(*layer), record);
+        const std::string refusal = explanation;  // A lambda cannot capture a binding.
+        EXPECT_ASSERTION(run(*layer, {randomBlob(1, 1, 1, 1)}), refusal);
+        EXPECT_ASSERTION(sourceOf(*layer), refusal);
+    }
+}
+
 }  // namespace

@@ -58,7 +58,8 @@ public:
     /// Makes the output share `blob`: how a network feeds its first layer.
     void setBlob(const Blob& blob) { top_ = blob; }
 
-    void addBottomLayer(const ZR::SharedPtr<BaseLayer>& layer) { bottomLayers_.push_back(layer); }
+    /// Asserts, changing nothing, unless `layer` is another layer: none can read its own output.
+    void addBottomLayer(const ZR::SharedPtr<BaseLayer>& layer);
     const std::vector<ZR::SharedPtr<BaseLayer>>& bottomLayers() const { return bottomLayers_; }
     int getNumBottomLayers() const { return static_cast<int>(bottomLayers_.size()); }
     /// Asserts on a bad index.
@@ -77,7 +78,7 @@ public:
     void baseSaveToCpp(std::ostream& out, const std::string& fixedName) const;
 
 protected:
-    /// The output of bottom `i`. Asserts that there is such a layer and that it is not this one.
+    /// The output of bottom `i`. Asserts that there is such a layer.
     const Blob& bottomBlob(int i = 0) const;
 
     /// Takes over a new copy of a layer and drops its bottoms and output.

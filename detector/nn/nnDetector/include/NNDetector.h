@@ -95,6 +95,8 @@ public:
     void saveToCpp(const std::string& path) const;
 
     /// The network file holds name, size, colour mode and layers, and none of the other settings.
+    /// A bottom is stored by name, so the writer asserts, writing nothing, unless each one is the
+    /// last layer of its name before the layer that reads it.
     friend ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net);
     /// Reads any version up to `NN_CLASSIFIER_VERSION`; asserts, changing nothing, on damage.
     friend void operator&(ZR::ArchiveI& archive, NnDetector& net);

@@ -16,6 +16,12 @@ ZR::SharedPtr<BaseLayer> BaseLayer::detach(BaseLayer* copy) {
     return layer;
 }
 
+void BaseLayer::addBottomLayer(const ZR::SharedPtr<BaseLayer>& layer) {
+    ZR_ASSERT(layer, "no bottom for " << name_);
+    ZR_ASSERT(layer.get() != this, name_ << " cannot be its own bottom");
+    bottomLayers_.push_back(layer);
+}
+
 ZR::SharedPtr<BaseLayer> BaseLayer::getBottomLayer(int i) const {
     ZR_ASSERT_GE(i, 0);
     ZR_ASSERT_LT(i, (int)bottomLayers_.size());
@@ -31,8 +37,7 @@ std::vector<std::string> BaseLayer::getBottomLayersName() const {
 }
 
 const Blob& BaseLayer::bottomBlob(int i) const {
-    ZR_ASSERT(i < getNumBottomLayers() && bottomLayers_[i], name_ << " has no bottom " << i);
-    ZR_ASSERT(bottomLayers_[i].get() != this, name_ << " is its own bottom");
+    ZR_ASSERT(i < getNumBottomLayers(), name_ << " has no bottom " << i);
     return bottomLayers_[i]->getBlob();
 }
 

@@ -9,7 +9,6 @@
 
 #include <map>
 
-#include "BlobLimits.h"
 #include "LayerFields.h"
 #include "NNDetector.h"
 
@@ -40,6 +39,21 @@ void writeLayer(ZR::ArchiveO& archive, const BaseLayer& layer) {
     layer.saveBaseLayer(archive);
     layer.serialize(archive);
     writeLine(archive, layer.getBottomLayersName());
+}
+
+/// Asserts unless reading the file back links each layer to the very bottoms it has: the last
+/// layer of each bottom's name before it.
+void checkLinks(const std::vector<Layer>& layers) {
+    std::map<std::string, const BaseLayer*> byName;
+    for (const Layer& layer : layers) {
+        for (const Layer& bottom : layer->bottomLayers()) {
+            const auto named = byName.find(bottom->name());
+            ZR_ASSERT(named != byName.end() && named->second == bottom.get(),
+                      "bottom " << bottom->name() << " of " << layer->name()
+                                << " is not the last layer of its name before it");
+        }
+        byName[layer->name()] = layer.get();
+    }
 }
 
 void readBottoms(ZR::ArchiveI& archive, const std::map<std::string, Layer>& earlier,
@@ -78,7 +92,7 @@ ZR::ColorMode readColorMode(ZR::ArchiveI& archive) {
         return ZR::COLOR_MODE_MONO;
     }
     const auto mode = readLine<ZR::ColorMode>(archive);
-    ZR_ASSERT(mode > ZR::COLOR_MODE_UNDEFINED && mode < ZR::COLOR_MODE_END,
+    ZR_ASSERT(mode >= ZR::COLOR_MODE_UNDEFINED && mode < ZR::COLOR_MODE_END,
               "incorrect color mode: " << mode);
     return mode;
 }
@@ -86,6 +100,7 @@ ZR::ColorMode readColorMode(ZR::ArchiveI& archive) {
 }  // namespace
 
 ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net) {
+    checkLinks(net.network_);
     archive.setVersion(NN_CLASSIFIER_VERSION);
     writeLine(archive, NN_CLASSIFIER_VERSION);
     writeLine(archive, net.name_);
@@ -104,8 +119,8 @@ void operator&(ZR::ArchiveI& archive, NnDetector& net) {
     ZR_ASSERT(version <= NN_CLASSIFIER_VERSION, "Wrong version number " << version);
     auto name = readLine<std::string>(archive);
     const auto size = readLine<ZR::Size>(archive);
+    // The size only marks the network as complete; passes take whatever input they are given.
     const ZR::ColorMode colorMode = readColorMode(archive);
-    checkedSize({1, ZR::depth(colorMode), size.height, size.width}, MAX_LAYER_OUTPUT);
     std::vector<Layer> layers = readLayers(archive);
 
     net.setInputColorMode(colorMode);

@@ -145,10 +145,11 @@ TEST(BaseLayer, EveryKindClonesWithoutLinksAndRefusesToRunUnlinked) {
 
 TEST(BaseLayer, ChecksBottomIndicesAndRefusesToReadItself) {
     SigmoidLayer layer("x");
-    layer.addBottomLayer({&layer, false});
+    EXPECT_ASSERTION(layer.addBottomLayer({&layer, false}), "x cannot be its own bottom");
+    EXPECT_ASSERTION(layer.addBottomLayer({}), "no bottom for x");
+    layer.addBottomLayer(new DataLayer("in"));
     EXPECT_ASSERTION(layer.getBottomLayer(1), "1 >= 1");
     EXPECT_ASSERTION(layer.getBottomLayer(-1), "-1 < 0");
-    EXPECT_ASSERTION(layer.forward(), "x is its own bottom");
 }
 
 }  // namespace

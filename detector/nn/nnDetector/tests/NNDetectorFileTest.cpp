@@ -56,6 +56,43 @@ TEST(NetworkFile, HasTheSameBytesOnEveryProcessorAndReplacesAUsedNetwork) {
     EXPECT_EQ(net.getOutputNames(), std::vector<std::string>{"out"});
 }
 
+TEST(NetworkFile, ReadsBackWhatItWrites) {
+    NnDetector net;
+    net.setInputColorMode(ZR::COLOR_MODE_UNDEFINED);  // For networks that run on blobs.
+    net.setSize({65536, 65536});
+    NnDetector loaded = everyKindNetwork();
+    readInto(loaded, fileOf(net));
+    EXPECT_TRUE(loaded == net);
+
+    readInto(loaded, header(-4, -3, 1, 0));
+    EXPECT_FALSE(loaded.isLoaded());
+}
+
+TEST(NetworkFile, WritesNothingThatWouldReadBackOtherwiseLinked) {
+    const auto layer = [](const char* name) {
+        return ZR::SharedPtr<BaseLayer>(new ReluLayer(name));
+    };
+    std::vector<std::vector<ZR::SharedPtr<BaseLayer>>> cases(3);
+    for (auto& layers : cases) {
+        layers = {layer("a"), layer("a"), layer("b")};
+    }
+    cases[0][2]->addBottomLayer(cases[0][0]);  // The reader would take the second a.
+    cases[1][1]->addBottomLayer(cases[1][2]);  // Written before its bottom.
+    cases[2][2]->addBottomLayer(layer("c"));   // Not in the network.
+    for (const auto& layers : cases) {
+        NnDetector net;
+        for (const auto& each : layers) {
+            net.addLayer(each);
+        }
+        std::ostringstream stream;
+        ZR::ArchiveO archive(stream);
+        EXPECT_ASSERTION(archive & net, "is not the last layer of its name before it");
+        EXPECT_EQ(stream.str(), "");
+    }
+    EXPECT_ASSERTION(cases[0][0]->addBottomLayer(cases[0][0]), "a cannot be its own bottom");
+    EXPECT_EQ(cases[0][0]->getNumBottomLayers(), 0);
+}
+
 TEST(NetworkFile, OlderVersionsHaveNoColorMode) {
     for (const std::string version : {"Version 1", "Version 7", "Version 10"}) {
         NnDetector net = everyKindNetwork();
@@ -68,10 +105,8 @@ TEST(NetworkFile, DamageIsRefusedAndLeavesTheNetworkAsItWas) {
     const std::string oneLayer = header(4, 3, 1, 1);
     const std::string cases[][2] = {
         {raw("Version 9", '\n'), "Wrong version number Version 9"},
-        {header(-4, -3, 1, 0), "bad blob shape"},
-        {header(65536, 65536, 1, 0), "bad blob shape"},
-        {header(4, 3, 0, 0), "incorrect color mode"},
-        {header(4, 3, 99, 0), "incorrect color mode"},
+        {header(4, 3, -1, 0), "incorrect color mode"},
+        {header(4, 3, ZR::COLOR_MODE_END, 0), "incorrect color mode"},
         {header(4, 3, 1, -1), "4294967295 > "},
         {oneLayer + raw("ReluLayer", "r", 1, "other", '\n'), "no layer other before r"},
         {oneLayer + raw("ReluLayer", "r", 1, "r", '\n'), "no layer r before r"},

@@ -64,7 +64,9 @@ using ZR_LOGGER_FORMAT::toStr;
 
 /// Changes the ASCII letters only.
 std::string toLowerCase(const std::string& s);
-/// True when `s` can stand as a name in generated C++ source.
+/// True when `s` can stand as a name in generated C++ source: letters, digits and underscores, not
+/// a keyword, and not beginning with two underscores or an underscore and a capital, as the
+/// compiler's own names do. Two underscores further on pass: the built-in models' names have them.
 bool isIdentifier(const std::string& s);
 /// The non-empty pieces between the delimiters.
 std::vector<std::string> split(const std::string& s, char delimiter);

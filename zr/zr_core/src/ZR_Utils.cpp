@@ -14,6 +14,49 @@ constexpr int64_t NANOSECONDS_PER_MICROSECOND = 1'000;
 constexpr int64_t NANOSECONDS_PER_MILLISECOND = 1'000'000;
 constexpr int64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
 
+/// The keywords of C++20, alternative tokens included.
+constexpr const char* KEYWORDS[] = {
+    "alignas",       "alignof",     "and",
+    "and_eq",        "asm",         "auto",
+    "bitand",        "bitor",       "bool",
+    "break",         "case",        "catch",
+    "char",          "char8_t",     "char16_t",
+    "char32_t",      "class",       "compl",
+    "concept",       "const",       "consteval",
+    "constexpr",     "constinit",   "const_cast",
+    "continue",      "co_await",    "co_return",
+    "co_yield",      "decltype",    "default",
+    "delete",        "do",          "double",
+    "dynamic_cast",  "else",        "enum",
+    "explicit",      "export",      "extern",
+    "false",         "float",       "for",
+    "friend",        "goto",        "if",
+    "inline",        "int",         "long",
+    "mutable",       "namespace",   "new",
+    "noexcept",      "not",         "not_eq",
+    "nullptr",       "operator",    "or",
+    "or_eq",         "private",     "protected",
+    "public",        "register",    "reinterpret_cast",
+    "requires",      "return",      "short",
+    "signed",        "sizeof",      "static",
+    "static_assert", "static_cast", "struct",
+    "switch",        "template",    "this",
+    "thread_local",  "throw",       "true",
+    "try",           "typedef",     "typeid",
+    "typename",      "union",       "unsigned",
+    "using",         "virtual",     "void",
+    "volatile",      "wchar_t",     "while",
+    "xor",           "xor_eq",
+};
+
+/// Keywords, and the names that compilers and standard libraries use for their own macros.
+bool isReserved(const std::string& s) {
+    const bool startsReserved =
+        s.size() > 1 && s[0] == '_' && (s[1] == '_' || std::isupper(s[1], std::locale::classic()));
+    return startsReserved ||
+           std::find(std::begin(KEYWORDS), std::end(KEYWORDS), s) != std::end(KEYWORDS);
+}
+
 std::string byteToBits(int value, int byteIndex) {
     return std::bitset<8>(static_cast<uint32_t>(value) >> (8 * byteIndex)).to_string();
 }
@@ -130,7 +173,7 @@ bool isIdentifier(const std::string& s) {
     const std::locale& ascii = std::locale::classic();
     const auto isNameCharacter = [&](char c) { return c == '_' || std::isalnum(c, ascii); };
     return !s.empty() && !std::isdigit(s.front(), ascii) &&
-           std::all_of(s.begin(), s.end(), isNameCharacter);
+           std::all_of(s.begin(), s.end(), isNameCharacter) && !isReserved(s);
 }
 
 std::vector<std::string> split(const std::string& s, char delimiter) {

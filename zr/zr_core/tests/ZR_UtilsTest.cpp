@@ -56,6 +56,16 @@ TEST(Utils, EditsStrings) {
     EXPECT_ASSERTION(replaceString("a", "", "b"), "replace from empty sting");
 }
 
+TEST(Utils, IdentifiersAreNamesThatSourceMayDefine) {
+    for (const char* name : {"a", "_a", "a__B", "A1", "Int", "final", "import", "p_"}) {
+        EXPECT_TRUE(isIdentifier(name)) << name;
+    }
+    for (const char* name :
+         {"", "1a", "a-b", "a b", "int", "class", "and", "co_await", "_Ab", "__a"}) {
+        EXPECT_FALSE(isIdentifier(name)) << name;
+    }
+}
+
 TEST(Utils, SplitsAndSortsNumerically) {
     Strings pieces = split("10,,9,100,a,\xE9,", ',');
     numericSort(pieces);

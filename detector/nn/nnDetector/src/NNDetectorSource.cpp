@@ -35,19 +35,57 @@ extern "C"
 #endif //WIN32
 )";
 
-/// Asserts that every name will stand for one function, defined before it is used.
-void checkNames(const NnDetector& net, const std::string& name) {
+/// Names that the source uses but does not define: types, namespaces, macros and the builder's own
+/// locals. A function of the same name would hide them or be replaced.
+const std::set<std::string> USED_NAMES = {
+    "NNDetector", "NnDetector", "BaseLayer", "Blob",         "ZR",    "std",
+    "nnDetector", "meanValues", "NULL",      "DLL_DECLSPEC", "WIN32",
+};
+
+/// Each function of a layer's source has a line of its own with its type, "& " and its name with
+/// "()"; no statement ends so.
+std::vector<std::pair<std::string, std::string>> definedFunctions(const std::string& layerSource) {
+    std::vector<std::pair<std::string, std::string>> functions;
+    std::istringstream lines(layerSource);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t typeStart = line.find_first_not_of(' ');
+        const size_t nameStart = line.find("& ");
+        const bool isHead = nameStart != std::string::npos && line.size() > nameStart + 4 &&
+                            line.compare(line.size() - 2, 2, "()") == 0;
+        if (isHead) {
+            functions.emplace_back(line.substr(typeStart, nameStart - typeStart),
+                                   line.substr(nameStart + 2, line.size() - nameStart - 4));
+        }
+    }
+    return functions;
+}
+
+/// Asserts that every bottom is defined before it is used, and that every name of the source stands
+/// for one function and hides nothing that the source uses.
+void checkNames(const NnDetector& net, const std::string& name,
+                const std::vector<std::string>& layerSources) {
     checkIdentifier(name);
-    std::set<std::string> defined;
+    std::set<std::string> used = USED_NAMES;
+    std::set<std::string> layers;
     for (const auto& layer : net.getNetwork()) {
         for (const std::string& bottom : layer->getBottomLayersName()) {
-            ZR_ASSERT(defined.count(fixName(bottom)),
+            ZR_ASSERT(layers.count(fixName(bottom)),
                       "no layer " << bottom << " before " << layer->name());
         }
         const std::string fixedName = fixName(layer->name());
-        checkIdentifier(fixedName);
-        const bool isDistinct = defined.insert(fixedName).second && fixedName != name;
-        ZR_ASSERT(isDistinct, "name used twice: " << fixedName);
+        layers.insert(fixedName);
+        used.insert("p_" + fixedName);  // The builder's pointer to the layer.
+    }
+    std::set<std::string> functions = {name};
+    ZR_ASSERT(!used.count(name), name << " is a name that the source uses itself");
+    for (const std::string& source : layerSources) {
+        for (const auto& [type, function] : definedFunctions(source)) {
+            used.insert(type);
+            ZR_ASSERT(functions.insert(function).second, "name used twice: " << function);
+        }
+    }
+    for (const std::string& function : functions) {
+        ZR_ASSERT(!used.count(function), function << " is a name that the source uses itself");
     }
 }
 
@@ -142,19 +180,28 @@ std::string fixName(const std::string& name) {
 }
 
 void NnDetector::saveToCpp(std::ostream& out, const std::string& name) const {
-    checkNames(*this, name);
+    // Collected first, so that a layer or a name that is refused leaves no half of a source behind.
+    const auto newStream = [&] {
+        std::ostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream.flags(out.flags());
+        stream.precision(out.precision());
+        return stream;
+    };
+    std::vector<std::string> layerSources;
+    for (const auto& layer : network_) {
+        std::ostringstream layerSource = newStream();
+        layer->saveToCpp(layerSource, fixName(layer->name()));
+        layerSources.push_back(layerSource.str());
+    }
+    checkNames(*this, name, layerSources);
+
     const std::string nameSpace = name + "NameSpace";
-
-    // Collected first, so that a layer that refuses leaves no half of a source behind.
-    std::ostringstream source;
-    source.imbue(std::locale::classic());
-    source.flags(out.flags());
-    source.precision(out.precision());
-
+    std::ostringstream source = newStream();
     writeHeader(source, name);
     source << "namespace " << nameSpace << "\n{\n\n";
-    for (const auto& layer : network_) {
-        layer->saveToCpp(source, fixName(layer->name()));
+    for (const std::string& layerSource : layerSources) {
+        source << layerSource;
     }
     writeBuilder(source, *this, name);
     source << "} //" << nameSpace << "\n\n";

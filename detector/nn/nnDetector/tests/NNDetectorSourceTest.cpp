@@ -7,6 +7,7 @@
 // Generated and compiled by the build.
 extern "C" void everyKind(NNDetector& detector);
 ZR::SharedPtr<NNDetector> everyKind();
+ZR::SharedPtr<NNDetector> value();
 
 namespace {
 
@@ -38,6 +39,13 @@ TEST(NetworkSource, CompilesToTheSameNetwork) {
     everyKind(copy);
     const ZR::Image image = randomImage({6, 6}, ZR::COLOR_MODE_BGR);
     EXPECT_EQ(allOutputs(copy, image), allOutputs(original, image));
+}
+
+TEST(NetworkSource, NamesLikeThoseOfTheSourceItselfCompile) {
+    const NnDetector original = awkwardNamesNetwork();
+    EXPECT_TRUE(*value() == original);
+    const ZR::Image image = randomImage({1, 1}, ZR::COLOR_MODE_MONO);
+    EXPECT_EQ(allOutputs(*value(), image), allOutputs(original, image));
 }
 
 TEST(NetworkSource, BuilderOfADefaultNetworkSetsOnlyNameMeansLayersAndSize) {
@@ -86,8 +94,30 @@ TEST(NetworkSource, RefusesNamesThatWouldNotBeFunctions) {
     EXPECT_ASSERTION(networkSource(chainOf({"a\");evil(\""})), "not an identifier");
     EXPECT_ASSERTION(networkSource(chainOf({"a-b", "a>b"})), "name used twice: a_b");
     EXPECT_ASSERTION(networkSource(chainOf({"n"})), "name used twice: n");
+    EXPECT_ASSERTION(networkSource(chainOf({"a"}), "int"), "not an identifier: int");
+    EXPECT_ASSERTION(networkSource(chainOf({"class"})), "not an identifier: class");
 
-    const NnDetector net = chainOf({"a"});
+    // Names that would hide what the source uses, or stand for two things.
+    const std::pair<std::vector<std::string>, std::string> clashes[] = {
+        {{"nnDetector"}, "nnDetector"},
+        {{"meanValues"}, "meanValues"},
+        {{"Blob"}, "Blob"},
+        {{"NULL"}, "NULL"},
+        {{"DataLayer"}, "DataLayer"},
+        {{"a", "p_a"}, "p_a"},
+    };
+    for (const auto& clash : clashes) {
+        EXPECT_ASSERTION(networkSource(chainOf(clash.first)),
+                         clash.second + " is a name that the source uses");
+    }
+    EXPECT_ASSERTION(networkSource(chainOf({"a"}), "Blob"), "Blob is a name that the source uses");
+    NnDetector net;
+    net.addLayer(new DataLayer("conv_filter"));
+    net.addLayer(
+        new ConvolutionLayer(randomBlob(1, 1, 1, 1), randomBlob(1, 1, 1, 1), "conv", 1, 0));
+    EXPECT_ASSERTION(networkSource(net), "name used twice: conv_filter");
+
+    net = chainOf({"a"});
     net.getNetwork()[0]->addBottomLayer(new DataLayer("evil()"));
     EXPECT_ASSERTION(networkSource(net), "no layer evil() before a");
 }

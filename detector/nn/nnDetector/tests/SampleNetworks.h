@@ -101,4 +101,23 @@ inline NnDetector everyKindNetwork() {
     return net;
 }
 
+/// Layers named like the locals and derived names of generated source, which must still compile.
+inline NnDetector awkwardNamesNetwork() {
+    NnDetector net;
+    net.setName("value");
+    addLinked(net, new DataLayer("Data"));
+    addLinked(
+        net,
+        new LocallyConnectedLayer({randomBlob(1, 1, 1, 1)}, {randomBlob(1, 1, 1, 1)}, "filter"),
+        {"Data"});
+    auto* a = new LinearTransformLayer("a");
+    a->setTransform({2}, {1});
+    addLinked(net, a, {"filter"});
+    addLinked(net, new ReluLayer("locallyConnectedLayer"), {"a"});
+    addLinked(net, new SigmoidLayer("filter_bias1"), {"locallyConnectedLayer"});
+    addLinked(net, new TangensLayer("p_"), {"filter_bias1"});
+    net.setSize({1, 1});
+    return net;
+}
+
 }  // namespace Testing

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iomanip>
 #include <locale>
+#include <set>
 
 #include "ClassifierRing.h"
 #include "ZR_FileUtils.h"
@@ -129,6 +130,50 @@ ZR::SharedPtr<BaseDetector> @name@(
     return @name@(parameters, ZR::AngleRange(-30, 30));
 }
 )";
+
+/// Names that the source uses but does not define, and its own locals: a function of the same name
+/// would hide them or be hidden.
+const std::set<std::string> USED_NAMES = {
+    "ClassifierRing",
+    "CascadedClassifier",
+    "StrongClassifier",
+    "WeakClassifierRmct",
+    "WeakClassifierHaar",
+    "WeakClassifierHog",
+    "PatternDetector",
+    "BaseDetector",
+    "cData",
+    "mapStringString",
+    "ZR",
+    "std",
+    "NULL",
+    "DLL_DECLSPEC",
+    "WIN32",
+    "pRing",
+    "classifiersVec",
+    "ring",
+    "config",
+    "j",
+    "allRect",
+    "posRect",
+    "parameters",
+    "angleRange",
+    "mapDetectors",
+    "parametersString",
+};
+
+/// Logs why `name` cannot name the functions of a source, if it cannot.
+bool canNameSource(const std::string& name) {
+    if (!ZR::isIdentifier(name)) {
+        ZR_LOG_WARNING("a ring source cannot be named " << name << ": not an identifier");
+        return false;
+    }
+    if (USED_NAMES.count(name)) {
+        ZR_LOG_WARNING("a ring source cannot be named " << name << ": the source uses it itself");
+        return false;
+    }
+    return true;
+}
 
 std::string fillIn(std::string text, const mapStringString& values) {
     for (const auto& [word, value] : values) {
@@ -277,7 +322,7 @@ void CascadedClassifier::writeClassifier(std::ostream& os, const std::string& pr
 bool ClassifierRing::saveHeader(const std::string& path) const {
     ZR_LOG_TEXT("fileName = " << path);
     const std::string name = ZR::getFileNameBase(ZR::fixSeparator(path));
-    if (!ZR::isIdentifier(name) || !std::all_of(cascades_.begin(), cascades_.end(), canBeSource)) {
+    if (!canNameSource(name) || !std::all_of(cascades_.begin(), cascades_.end(), canBeSource)) {
         return false;
     }
     std::ofstream file(path);

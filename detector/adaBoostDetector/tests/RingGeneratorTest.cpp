@@ -91,8 +91,21 @@ TEST_F(RingGenerator, WritesNothingThatWouldNotCompile) {
     EXPECT_FALSE(generate({HandMade::cascade({wide}, {128, 20})}));
     EXPECT_FALSE(generate({HandMade::cascade({})}));
     EXPECT_FALSE(generate({HandMade::cascade({StrongClassifier()})}));
-    for (const char* name : {"open palm.h", "2014.h", "a\");evil(\".h", ".h"}) {
-        EXPECT_FALSE(generate({cascade_}, name)) << name;
+    const std::pair<const char*, const char*> names[] = {
+        {"open palm.h", "not an identifier"},
+        {"2014.h", "not an identifier"},
+        {"a\");evil(\".h", "not an identifier"},
+        {".h", "not an identifier"},
+        {"int.h", "not an identifier"},
+        {"pRing.h", "the source uses it itself"},
+        {"cData.h", "the source uses it itself"},
+        {"NULL.h", "the source uses it itself"},
+        {"parameters.h", "the source uses it itself"},
+    };
+    for (const auto& [file, reason] : names) {
+        EXPECT_FALSE(generate({cascade_}, file)) << file;
+        EXPECT_CONTAINS(log_.text(),
+                        "cannot be named " + ZR::getFileNameBase(file) + ": " + reason);
     }
     std::vector<std::string> files;
     ZR::readFiles(directory_.path(), files, ".h");

@@ -38,20 +38,21 @@ struct Four {
     static Value addProduct(Value sum, Value a, Value b) { return vmlaq_f32(sum, a, b); }
 };
 
-/// Stores only the last lanes of a vector, for a strip that overlaps the one before it.
+/// Stores only the last lanes of a vector, for a strip that overlaps the one before it. It writes
+/// them one by one rather than blending with a load of the target: those lanes of the target have
+/// not been written yet, and the result must not be made from memory that was never written.
 class StoreLast {
 public:
-    explicit StoreLast(int count) {
-        static constexpr uint32_t MASKS[] = {0, 0, 0, 0, ~0u, ~0u, ~0u};
-        isNew_ = vld1q_u32(MASKS + count);
-    }
+    explicit StoreLast(int count) : first_(LANES - count) {}
 
     void operator()(float* target, float32x4_t values) const {
-        vst1q_f32(target, vbslq_f32(isNew_, values, vld1q_f32(target)));
+        float lanes[LANES];
+        vst1q_f32(lanes, values);
+        std::copy(lanes + first_, lanes + LANES, target + first_);
     }
 
 private:
-    uint32x4_t isNew_;
+    int first_;
 };
 
 struct Source {

@@ -33,6 +33,11 @@ time_t getModificationTime(const std::string& path);
 std::string getCurrentDirectory();
 /// The file's whole content; empty when it cannot be read.
 std::string cat(const std::string& path);
+/// Puts the whole content of the regular file `path` into `content` if it holds at most `maxBytes`,
+/// and returns an empty text. Otherwise returns why not, such as "it is not a regular file", and
+/// leaves `content` alone. A device, pipe, socket or directory is refused without being read, and
+/// nothing waits for data to arrive.
+std::string readRegularFile(const std::string& path, int64_t maxBytes, std::string& content);
 
 /// Creates the directories that lead to the file `path`. A failure is only logged.
 void createParentDirectories(const std::string& path);

@@ -1,6 +1,7 @@
 #include "ZR_FileUtils.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,28 @@ constexpr mode_t DIRECTORY_MODE = 0777;
 struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
+
+/// Owns a file descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+        }
+    }
+
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+std::string errorText(int error) {
+    return std::string("it cannot be read: ") + std::strerror(error);
+}
 
 std::unique_ptr<DIR, DirectoryCloser> openDirectory(const std::string& path) {
     return std::unique_ptr<DIR, DirectoryCloser>(opendir(path.c_str()));
@@ -128,6 +151,47 @@ std::string cat(const std::string& path) {
         content += readAtMost(file, READ_CHUNK_BYTES);
     }
     return content;
+}
+
+std::string readRegularFile(const std::string& path, int64_t maxBytes, std::string& content) {
+    static const std::string NOT_REGULAR = "it is not a regular file";
+    // Looked at before opening it, since opening a device or a pipe can wait or act on it. Once
+    // open, it is looked at again, in case the path was given to something else in between.
+    struct stat attributes {};
+    if (stat(path.c_str(), &attributes) != 0) {
+        return errorText(errno);
+    }
+    if (!S_ISREG(attributes.st_mode)) {
+        return NOT_REGULAR;
+    }
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        return errorText(errno);
+    }
+    if (fstat(file.get(), &attributes) != 0 || !S_ISREG(attributes.st_mode)) {
+        return NOT_REGULAR;
+    }
+
+    std::string read;
+    std::vector<char> chunk(READ_CHUNK_BYTES);
+    for (;;) {
+        const ssize_t count = ::read(file.get(), chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return errorText(errno);
+        }
+        if (count == 0) {
+            break;
+        }
+        if (static_cast<int64_t>(read.size()) + count > maxBytes) {
+            return "it holds more than " + std::to_string(maxBytes) + " bytes";
+        }
+        read.append(chunk.data(), static_cast<size_t>(count));
+    }
+    content = std::move(read);
+    return "";
 }
 
 void createParentDirectories(const std::string& path) {

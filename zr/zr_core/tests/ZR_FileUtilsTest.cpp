@@ -1,8 +1,12 @@
 #include "ZR_FileUtils.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "TestFiles.h"
 #include "TestLog.h"
@@ -52,6 +56,55 @@ TEST(FileUtils, TellsAboutFilesAndDirectories) {
         EXPECT_EQ(getFileSize(path), -1);
     }
     EXPECT_ASSERTION(getModificationTime(directory.path("missing")), "modification time of ");
+}
+
+/// A socket bound to `path`, closed when the test ends.
+class BoundSocket {
+public:
+    explicit BoundSocket(const std::string& path) : socket_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        isBound_ = bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~BoundSocket() { close(socket_); }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+    bool isBound() const { return isBound_; }
+
+private:
+    int socket_;
+    bool isBound_ = false;
+};
+
+TEST(FileUtils, ReadsOnlyRegularFilesOfBoundedSize) {
+    const Testing::TempDirectory directory;
+    const std::string full = directory.write("full", std::string(100, '\0'));
+    ASSERT_EQ(symlink(full.c_str(), directory.path("link").c_str()), 0);
+    // Nothing writes to the pipe: reading it would wait for ever.
+    ASSERT_EQ(mkfifo(directory.path("pipe").c_str(), 0600), 0);
+    const BoundSocket socket(directory.path("socket"));
+    ASSERT_TRUE(socket.isBound());
+
+    const std::pair<std::string, std::string> refused[] = {
+        {directory.path(), "it is not a regular file"},
+        {directory.path("pipe"), "it is not a regular file"},
+        {directory.path("socket"), "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {directory.path("missing"), "it cannot be read: No such file or directory"},
+        {directory.write("over", std::string(101, 'a')), "it holds more than 100 bytes"},
+    };
+    for (const auto& [path, problem] : refused) {
+        std::string content = "kept";
+        EXPECT_EQ(readRegularFile(path, 100, content), problem) << path;
+        EXPECT_EQ(content, "kept");
+    }
+    for (const std::string& path : {full, directory.path("link")}) {
+        std::string content;
+        EXPECT_EQ(readRegularFile(path, 100, content), "");
+        EXPECT_EQ(content, std::string(100, '\0'));
+    }
 }
 
 TEST(FileUtils, CreatesParentDirectoriesAndLogsOnlyFailures) {

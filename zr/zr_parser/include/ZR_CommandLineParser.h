@@ -11,7 +11,8 @@ namespace ZR {
 
 /// The language of all parameter texts: `--long-key=value`, `-s value` and flags, with values in
 /// double quotes or braces, "#" comments, and option files named by `-i file` or `--import=file`.
-/// It has no escapes. Malformed input asserts; unknown keys are logged and skipped.
+/// It has no escapes. Malformed input asserts; unknown keys are logged and skipped. An option file
+/// must be a regular file of at most 1 MiB, and the files of one text 4 MiB together.
 class CommandLineParser {
 public:
     /// Selects the word in the usage text and whether a value follows. Any getter reads any key.
@@ -46,6 +47,7 @@ public:
     void parse(int argc, const char** argv);
     void parse(const std::vector<std::string>& args);
     void import(std::istream& in);
+    /// Asserts on a file that is not regular or holds more than 1 MiB.
     void import(const std::string& fileName);
 
     /// Forgets the values and keeps the keys.
@@ -79,7 +81,8 @@ public:
     static std::vector<std::string> parseStream(std::istream& in);
     /// Joins the tokens of a quoted or braced value with single blanks, then `replaceImport`.
     static std::vector<std::string> fixArgs(const std::vector<std::string>& args);
-    /// Puts the tokens of each imported file in place of its option. Asserts on an import cycle.
+    /// Puts the tokens of each imported file in place of its option. Asserts on an import cycle and
+    /// on a file that cannot be imported.
     static void replaceImport(std::vector<std::string>& args);
 
 private:

@@ -16,6 +16,8 @@ public:
     /// Adds the entries up to the first bad line and returns its number; 0 when there is none, -1
     /// when the input cannot be read. Asserts on a value whose closing quote is missing.
     int load(std::istream& in);
+    /// Reads only a regular file of at most 1 MiB; another gives -1 and a message on standard
+    /// error.
     int load(std::string fileName);
 
     /// Writes sections and keys in sorted order, and values without quotes. False on a write error.

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string_view>
 
+#include "OptionFiles.h"
 #include "ZR_Assert.h"
-#include "ZR_FileUtils.h"
 #include "ZR_IniParser.h"
 
 namespace ZR {
@@ -115,9 +114,11 @@ void CommandLineParser::import(std::istream& in) {
 }
 
 void CommandLineParser::import(const std::string& fileName) {
-    std::ifstream file(fileName);
-    ZR_ASSERT_AS(file.is_open() && !isDirectory(fileName), "file.is_open()",
-                 "Cannot read file '" << fileName << "'");
+    std::string text;
+    const std::string problem = readOptionFile(fileName, text);
+    ZR_ASSERT_AS(problem.empty(), "file.is_open()",
+                 "Cannot read file '" << fileName << "': " << problem);
+    std::istringstream file(text);
     import(file);
 }
 

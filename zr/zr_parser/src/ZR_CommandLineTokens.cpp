@@ -1,11 +1,10 @@
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "OptionFiles.h"
 #include "ZR_Assert.h"
 #include "ZR_CommandLineParser.h"
-#include "ZR_FileUtils.h"
 #include "ZR_IniParser.h"
 
 namespace ZR {
@@ -14,19 +13,52 @@ namespace {
 using Tokens = std::vector<std::string>;
 
 constexpr int MAX_IMPORT_DEPTH = 32;
+/// A file may import another several times, so depth alone does not bound what a text reads.
+constexpr int64_t MAX_IMPORTED_BYTES = 4 * MAX_OPTION_FILE_BYTES;
 
-/// Counts the option files that this thread is inside of.
+/// Counts the option files that this thread is inside of, and the bytes that they and the files
+/// before them have brought to the text being read.
 class ImportLevel {
 public:
+    /// The outermost text starts the count of bytes afresh.
+    static void startText() {
+        if (depth_ == 0) {
+            bytes_ = 0;
+        }
+    }
+
     explicit ImportLevel(const std::string& fileName) {
         ZR_ASSERT(depth_ < MAX_IMPORT_DEPTH, "imports are nested too deeply at " << fileName);
         ++depth_;
     }
     ~ImportLevel() { --depth_; }
 
+    static void count(const std::string& fileName, size_t bytes) {
+        bytes_ += static_cast<int64_t>(bytes);
+        ZR_ASSERT(bytes_ <= MAX_IMPORTED_BYTES, "the files that one text imports hold more than "
+                                                    << MAX_IMPORTED_BYTES << " bytes, with "
+                                                    << fileName);
+    }
+
 private:
     static inline thread_local int depth_ = 0;
+    static inline thread_local int64_t bytes_ = 0;
 };
+
+/// The tokens of an option file, its own imports spliced in.
+Tokens importedTokens(const std::string& fileName) {
+    const ImportLevel level(fileName);
+    std::string text;
+    const std::string problem = readOptionFile(fileName, text);
+    // The condition's text is the one that logs have always shown for this failure.
+    ZR_ASSERT_AS(problem.empty(), "file.is_open()",
+                 "can't open file " << fileName << ": " << problem);
+    ImportLevel::count(fileName, text.size());
+    std::istringstream file(text);
+    Tokens imported = CommandLineParser::parseStream(file);
+    CommandLineParser::replaceImport(imported);
+    return imported;
+}
 
 /// Appends tokens after `index` to `arg` until its quotes are paired and it ends with one.
 void absorbQuoted(const Tokens& args, size_t& index, std::string& arg) {
@@ -88,6 +120,7 @@ Tokens CommandLineParser::fixArgs(const Tokens& args) {
 }
 
 void CommandLineParser::replaceImport(Tokens& args) {
+    ImportLevel::startText();
     Tokens spliced;
     for (auto it = args.begin(); it != args.end(); ++it) {
         std::string fileName;
@@ -103,13 +136,7 @@ void CommandLineParser::replaceImport(Tokens& args) {
             spliced.push_back(*it);
             continue;
         }
-
-        const ImportLevel level(fileName);
-        std::ifstream file(fileName);
-        ZR_ASSERT_AS(file.is_open() && !isDirectory(fileName), "file.is_open()",
-                     "can't open file " << fileName);
-        Tokens imported = parseStream(file);
-        replaceImport(imported);
+        const Tokens imported = importedTokens(fileName);
         spliced.insert(spliced.end(), imported.begin(), imported.end());
     }
     args = std::move(spliced);

@@ -2,9 +2,10 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "OptionFiles.h"
 #include "ZR_Assert.h"
-#include "ZR_FileUtils.h"
 
 namespace ZR {
 namespace {
@@ -36,11 +37,13 @@ int IniParser::load(std::istream& in) {
 }
 
 int IniParser::load(std::string fileName) {
-    std::ifstream file(fileName);
-    if (!file || isDirectory(fileName)) {
-        writeError("Cannot read file '" + fileName + "'");
+    std::string text;
+    const std::string problem = readOptionFile(fileName, text);
+    if (!problem.empty()) {
+        writeError("Cannot read file '" + fileName + "': " + problem);
         return READ_ERROR;
     }
+    std::istringstream file(text);
     return load(file);
 }
 

@@ -1,5 +1,7 @@
 #include "ZR_CommandLineParser.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <iostream>
 #include <sstream>
@@ -45,6 +47,9 @@ TEST(CommandLineParser, ValuesAddUpUntilReset) {
     parser.import(directory.write("options", "-s 3"));
     EXPECT_EQ(parser.getInt("--size"), 3);
     EXPECT_ASSERTION(parser.import(directory.path("missing")), "Cannot read file");
+    const std::string pipe = directory.path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // Nothing writes to it.
+    EXPECT_ASSERTION(parser.import(pipe), "'" + pipe + "': it is not a regular file");
 }
 
 TEST(CommandLineParser, ConvertsNumbersLeniently) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "TestFiles.h"
@@ -45,6 +47,25 @@ TEST(CommandLineTokens, SplicesNestedImportsButNotACycle) {
     const std::string inner = directory.write("inner", "-c # note");
     const std::string outer = directory.write("outer options", "-b -i " + inner + " -d");
     EXPECT_EQ(tokenize("-a --import=\"" + outer + "\" -e"), (Tokens{"-a", "-b", "-c", "-d", "-e"}));
+}
+
+TEST(CommandLineTokens, ImportsOnlyRegularFilesOfBoundedSize) {
+    const Testing::TempDirectory directory;
+    const std::string pipe = directory.path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // Nothing writes to it.
+    EXPECT_ASSERTION(tokenize("-i " + pipe), "can't open file " + pipe + ": it is not a regular");
+    EXPECT_ASSERTION(tokenize("--import=/dev/zero"), "/dev/zero: it is not a regular file");
+
+    constexpr size_t MEBIBYTE = 1 << 20;
+    const std::string over = directory.write("over", std::string(MEBIBYTE + 1, ' '));
+    EXPECT_ASSERTION(tokenize("-i " + over), over + ": it holds more than 1048576 bytes");
+
+    // Blanks, so that the text stays small however often the file is imported.
+    const std::string full = directory.write("full", std::string(MEBIBYTE - 3, ' ') + "-a");
+    EXPECT_EQ(tokenize("-i " + full + " -i " + full), (Tokens{"-a", "-a"}));
+    const std::string often = directory.write("often", "-i " + full + " -i " + full);
+    EXPECT_ASSERTION(tokenize("-i " + often + " -i " + often + " -i " + often),
+                     "the files that one text imports hold more than 4194304 bytes, with " + full);
 }
 
 TEST(CommandLineTokens, UnwrapsValues) {

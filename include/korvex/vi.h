@@ -41,7 +41,8 @@ extern "C" {
 
 // Setting up.
 
-/// Adds a parameter for `VI_Init`. Parameters are never forgotten; the last value of a key wins.
+/// Sets a parameter for `VI_Init`, replacing the value that the key had. Parameters are never
+/// forgotten.
 ///
 ///     size          Size(320, 240)   HALF the width and height of the camera's picture
 ///     split-stereo  false            the picture is two views side by side: search the left one
@@ -50,10 +51,11 @@ extern "C" {
 ///     max-distance  100              the farthest hand; above the nearest
 ///     fov-angle     89               the camera's diagonal field of view in degrees; 1 to 179
 ///
-/// Refuses a key with white space, a double quote, "{" or "=", and a value with a double quote or
-/// with a "#" after white space. A null or empty `value` passes the key alone, which for a key
-/// above makes `VI_Init` fail FOR THE REST OF THE PROCESS. Do not pass keys from an untrusted
-/// source: "help" makes `VI_Init` END THE PROCESS, and "import" makes it read options from a file.
+/// Refuses a null pointer, a key with white space, a double quote, "{" or "=", and a value with a
+/// double quote or with a "#" after white space; a refused call changes nothing. An empty `value`
+/// passes the key alone, which `VI_Init` refuses for a key above until it is set again. Do not pass
+/// keys from an untrusted source: "help" makes `VI_Init` END THE PROCESS, and "import" makes it
+/// read options from a file (only the last one set).
 void VI_SetParameter(const char* key, const char* value);
 
 /// Starts the engine with the parameters; refuses bad values. THE FIRST CALL, and the first after

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ZR_CommandLineParser.h"
 #include "ZR_ImageData.h"
 #include "ZR_States.h"
@@ -22,8 +26,9 @@ public:
     /// Takes the image names from the nodes when the engine has declared none, and otherwise
     /// asserts that the two agree.
     const ViEngineInfo& getEngineInfo() override;
-    /// Appends an option to the text for `init`; a null or empty `value` leaves the key alone.
-    /// Asserts on a key or value that would be read as further options.
+    /// Puts an option in the text for `init`, in place of an earlier one of the same key; an empty
+    /// `value` leaves the key alone. Asserts on a null pointer, and on a key or value that would be
+    /// read as further options.
     void setParameter(const char* key, const char* value) override;
     void init() override;
     /// The first frame after `init` decides which images there are; a later one may bring no
@@ -53,8 +58,9 @@ protected:
     /// white space.
     static std::string quotedOption(const std::string& key, const std::string& value);
     void logFrameStart() const;
+    /// The options for `init`, one a key, in the order in which their keys were last set.
+    std::string initParameters() const;
 
-    std::string initParameters_;
     /// Whether the nodes have been set up since the last `init`.
     bool initialized_ = false;
     std::map<std::string, SharedPtr<ImageData>> imageDatas_;
@@ -65,10 +71,15 @@ protected:
     CommandLineParser parser_;
 
 private:
+    /// A key and its option.
+    using InitOption = std::pair<std::string, std::string>;
+
     void resetImageDatas();
     void updateImageDatas();
     void runDetection();
     void finishFrame();
+
+    std::vector<InitOption> initOptions_;
 };
 
 }  // namespace ZR

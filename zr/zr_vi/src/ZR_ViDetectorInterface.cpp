@@ -65,13 +65,19 @@ const ViEngineInfo& ViDetectorInterface::getEngineInfo() {
 
 void ViDetectorInterface::setParameter(const char* key, const char* value) {
     ZR_ASSERT_NOT_NULL(key);
+    ZR_ASSERT_NOT_NULL(value);
     ZR_ASSERT(!std::strpbrk(key, KEY_DELIMITERS), "not a key: " << key);
-    const bool hasValue = value && *value;
-    initParameters_ += " " + (hasValue ? quotedOption(key, value) : std::string("--") + key);
+    std::string option = *value ? quotedOption(key, value) : std::string("--") + key;
+    // The parser lets a later value win, so the earlier option can go: kept, options would pile up
+    // for a host that sets its keys before every `init`.
+    const auto isOfKey = [&](const InitOption& entry) { return entry.first == key; };
+    initOptions_.erase(std::remove_if(initOptions_.begin(), initOptions_.end(), isOfKey),
+                       initOptions_.end());
+    initOptions_.emplace_back(key, std::move(option));
 }
 
 void ViDetectorInterface::init() {
-    init(initParameters_);
+    init(initParameters());
     initialized_ = false;
 }
 
@@ -91,10 +97,10 @@ ViResult* ViDetectorInterface::processFrame(const ViFrameParameters& frameParame
         }
         updateImageDatas();
     } else {
-        initWithImages(initParameters_, images);
+        initWithImages(initParameters(), images);
         updateImageDatas();
         initialized_ = true;
-        initParameters_.clear();
+        initOptions_.clear();
     }
 
     runDetection();
@@ -159,6 +165,14 @@ void ViDetectorInterface::generateParameterKeyRing(ViResult& result) const {
             parameters["key-ring"] = keys;
         }
     }
+}
+
+std::string ViDetectorInterface::initParameters() const {
+    std::string text;
+    for (const auto& [key, option] : initOptions_) {
+        text += " " + option;
+    }
+    return text;
 }
 
 std::string ViDetectorInterface::quotedOption(const std::string& key, const std::string& value) {

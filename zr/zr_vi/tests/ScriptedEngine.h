@@ -10,7 +10,7 @@ struct ScriptedEngine : ZR::ViDetectorInterface {
     using ViDetectorInterface::frameParameters_;
     using ViDetectorInterface::imageDatas_;
     using ViDetectorInterface::init;
-    using ViDetectorInterface::initParameters_;
+    using ViDetectorInterface::initParameters;
     using ViDetectorInterface::stateAggregator_;
     using ViDetectorInterface::viEngineInfo_;
 

@@ -40,7 +40,7 @@ protected:
 TEST_F(ViDetector, CollectsParametersThatCannotSmuggleInOptions) {
     engine.setParameter("size", "Size(1, 2) -h");
     engine.setParameter("aa", "");
-    engine.setParameter("bb", nullptr);
+    EXPECT_ASSERTION(engine.setParameter("bb", nullptr), "== NULL");
     EXPECT_ASSERTION(engine.setParameter("cc", "\" --help \""), "double quote");
     EXPECT_ASSERTION(engine.setParameter("cc", "take #2"), "comment sign");
     engine.setParameter("dd", "#take#2");
@@ -48,7 +48,16 @@ TEST_F(ViDetector, CollectsParametersThatCannotSmuggleInOptions) {
         EXPECT_ASSERTION(engine.setParameter(key, "1"), "not a key");
     }
     EXPECT_ASSERTION(engine.setParameter(nullptr, "1"), "== NULL");
-    EXPECT_EQ(engine.initParameters_, " --size=\"Size(1, 2) -h\" --aa --bb --dd=\"#take#2\"");
+    EXPECT_EQ(engine.initParameters(), " --size=\"Size(1, 2) -h\" --aa --dd=\"#take#2\"");
+}
+
+TEST_F(ViDetector, ReplacesTheOptionOfAKeySetAgain) {
+    engine.setParameter("aa", "1");
+    engine.setParameter("bb", "");
+    engine.setParameter("aa", "");
+    EXPECT_ASSERTION(engine.setParameter("bb", "#x y #z"), "comment sign");
+    engine.setParameter("aa", "3");
+    EXPECT_EQ(engine.initParameters(), " --bb --aa=\"3\"");
 }
 
 TEST_F(ViDetector, GivesDetectTheFrameAndACleanSlate) {

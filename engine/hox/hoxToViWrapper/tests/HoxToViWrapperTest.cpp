@@ -41,6 +41,17 @@ TEST_F(Wrapper, AppliesTheDistancesFromTheSecondInitOn) {
     EXPECT_ASSERTION(engine.init("--size=320x240"), "cannot read");
 }
 
+TEST_F(Wrapper, RecoversFromAParameterThatInitRefuses) {
+    EXPECT_ASSERTION(engine.setParameter("min-distance", nullptr), "== NULL");
+    engine.setParameter("min-distance", "");
+    engine.init();  // Ignores the distances.
+    EXPECT_ASSERTION(engine.init(), "is a long key");
+
+    engine.setParameter("min-distance", "40");
+    engine.init();
+    EXPECT_EQ(minDistance, 40);
+}
+
 TEST_F(Wrapper, HandsOnTheLeftViewOfAStereoPairInGrey) {
     engine.init("--size=\"Size(9, 4)\" --split-stereo=true");
     frame.images["bgr"] = randomImage({9, 4}, ZR::COLOR_MODE_BGR);

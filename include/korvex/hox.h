@@ -62,7 +62,8 @@ void HOX_SetRoi(int left, int top, int right, int bottom);
 
 /// Says where "up" is in the frame, in degrees counter-clockwise: at 0 the fingers of an upright
 /// hand point to the first row, at 90 to the left, at 270 to the right. Hands within about 30
-/// degrees of it are found. Starts at 0.
+/// degrees of it are found. Any angle works as its remainder modulo 360, from 0 to 359: -90 as 270,
+/// 720 as 0. Starts at 0.
 void HOX_SetCameraAngle(int degrees);
 
 /// Whether the reported rectangle is mirrored left to right inside the region of interest, to match
@@ -105,8 +106,8 @@ int HOX_GetGestureInt();
 /// exclusive. It may reach outside the frame. Without a palm it is empty, but not always zero.
 void HOX_GetResultRect(int* left, int* top, int* right, int* bottom);
 
-/// The palm's angle in the frame, in the sense of `HOX_SetCameraAngle` and including that angle. It
-/// is not normalised: expect -30 to 390.
+/// The palm's angle in the frame, in the sense of `HOX_SetCameraAngle` and including that angle
+/// (its remainder). It is not normalised: expect -30 to 390.
 void HOX_GetResultAngle(int* angle);
 
 /// 1 for a palm, otherwise 0.

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint32_t ANGLE_HISTORY_SIZE = 30;
+constexpr int FULL_TURN = 360;
 
 }  // namespace
 
@@ -134,7 +135,9 @@ void HOX_SetRoi(int left, int top, int right, int bottom) {
 }
 
 void HOX_SetCameraAngle(int degrees) {
-    cameraAngle = ZR::degreeToRadian(static_cast<float>(degrees));
+    // Reduced before it becomes a float, which above 2^24 no longer holds every degree.
+    const int turned = degrees % FULL_TURN;
+    cameraAngle = ZR::degreeToRadian(static_cast<float>(turned < 0 ? turned + FULL_TURN : turned));
 }
 
 void HOX_SetCameraFlip(bool flip) {

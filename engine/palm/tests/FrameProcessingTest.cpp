@@ -1,5 +1,7 @@
 #include <korvex/hox.h>
 
+#include <cstdlib>
+
 #include "DrawnHand.h"
 #include "PalmEngine.h"
 #include "PalmModels.h"
@@ -85,6 +87,20 @@ TEST(FrameProcessing, GivesUpAPalmThatNewDistancesLeaveNoLayerFor) {
     ASSERT_TRUE(findsPalmIn(roomWithHand(110)));
     HOX_SetParameters("--min-distance=60");
     EXPECT_TRUE(findsPalmIn(roomWithHand(56)));
+}
+
+TEST(FrameProcessing, TurnsByTheRemainderOfTheCameraAngle) {
+    const GreyFrame upright = roomWithHand(80);
+    HOX_Init(320, 240);
+    // 280 degrees: as a float, 10^9 would be taken for a multiple of 360.
+    HOX_SetCameraAngle(1'000'000'000);
+    EXPECT_FALSE(findsPalmIn(upright));
+
+    HOX_SetCameraAngle(720);
+    ASSERT_TRUE(findsPalmIn(upright));
+    int angle = 0;
+    HOX_GetResultAngle(&angle);
+    EXPECT_LE(std::abs(angle), 30);
 }
 
 TEST(FrameProcessing, HasNoPointsAndRefusesNullOutputs) {

@@ -2,7 +2,10 @@
 
 #include <korvex/hox.h>
 
+#include <climits>
+
 #include "TestLog.h"
+#include "ZR_Utils.h"
 
 // These tests start from the state at load, so each needs the process that ctest gives it.
 
@@ -62,6 +65,17 @@ TEST(PalmEngine, RefusedParametersChangeNothing) {
         EXPECT_ASSERTION(HOX_SetParameters(refusal.first), refusal.second);
         EXPECT_EQ(std::make_tuple(minDistance, maxDistance, fovAngle),
                   std::make_tuple(30, 100, 89));
+    }
+}
+
+TEST(PalmEngine, TakesTheCameraAngleModuloAFullTurn) {
+    const std::pair<int, int> cases[] = {
+        {359, 359},           {720, 0},       {-30, 330},     {-400, 320},
+        {1'000'000'000, 280}, {INT_MIN, 232}, {INT_MAX, 127},
+    };
+    for (const auto& [degrees, remainder] : cases) {
+        HOX_SetCameraAngle(degrees);
+        EXPECT_EQ(cameraAngle, ZR::degreeToRadian(static_cast<float>(remainder))) << degrees;
     }
 }
 

@@ -58,6 +58,7 @@ TEST(PalmEngine, RefusedParametersChangeNothing) {
         {"--min-distance=0", "must be positive"},
         {"--fov-angle=0", "1 to 179"},
         {"--fov-angle=180", "1 to 179"},
+        {"--fov-angle=60 --import=/dev/zero", "/dev/zero: it is not a regular file"},
         {nullptr, "== NULL"},
     };
     HOX_Init(320, 240);

@@ -44,9 +44,12 @@ void require(bool condition, const char* promise) {
     }
 }
 
+bool asksForHelp(const std::string& text) {
+    return text.find("help") != std::string::npos || hasShortKey(text, "-h");
+}
+
 bool leavesTheProcess(const std::string& text) {
-    return text.find("help") != std::string::npos || text.find("import") != std::string::npos ||
-           hasShortKey(text, "-h") || hasShortKey(text, "-i");
+    return asksForHelp(text) || text.find("import") != std::string::npos || hasShortKey(text, "-i");
 }
 
 InputFile::InputFile(const std::string& content, const std::string& extension)

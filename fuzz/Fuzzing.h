@@ -22,7 +22,9 @@ bool accepts(Operation operation) {
 /// Makes a broken promise a finding.
 void require(bool condition, const char* promise);
 
-/// True for a parameter text that may ask for the usage, which ends the process, or for a file.
+/// True for a parameter text that may ask for the usage, which ends the process.
+bool asksForHelp(const std::string& text);
+/// True for a parameter text that may ask for the usage or for a file.
 bool leavesTheProcess(const std::string& text);
 
 /// A temporary file, for readers that take only a path.

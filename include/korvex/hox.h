@@ -31,7 +31,11 @@
 // be a regular file of at most 1 MiB (the files of one text 4 MiB together), nested at most 32
 // deep; another is refused, naming it.
 
+#ifdef __cplusplus
 extern "C" {
+#else
+#include <stdbool.h>
+#endif
 
 // Setting up.
 
@@ -87,10 +91,10 @@ int HOX_ProcessFrame(const unsigned char* frame);
 
 /// Clears the result. A palm that is being followed, and the pause after a report, outlast this
 /// call, `HOX_Release` and `HOX_Init`; both run out within a few frames.
-void HOX_Reset();
+void HOX_Reset(void);
 
 /// `HOX_Reset`, and forgets the frame size and the accelerometer samples and turns the flip off.
-void HOX_Release();
+void HOX_Release(void);
 
 // The result of the last frame.
 
@@ -100,7 +104,7 @@ void HOX_Release();
 void HOX_GetGesture(const char** gesture);
 
 /// 1 when the gesture is "palm", otherwise 0. Also exported under the name `GetGesture`.
-int HOX_GetGestureInt();
+int HOX_GetGestureInt(void);
 
 /// The palm in pixels of the whole frame, as if it were not turned; `right` and `bottom` are
 /// exclusive. It may reach outside the frame. Without a palm it is empty, but not always zero.
@@ -120,15 +124,17 @@ void HOX_GetFlipState(bool* flip);
 /// Always false.
 void HOX_GetClickEvent(bool* click);
 /// Always 0.
-int HOX_GetNumPoints();
+int HOX_GetNumPoints(void);
 /// Refuses a `pointNumber` outside 0 to `HOX_GetNumPoints()` - 1, which is every number.
 void HOX_GetPoint(int pointNumber, float* x, float* y, float* z);
 
 // About the engine.
 
 /// Always 0: frames are grey.
-int HOX_GetColorMode();
+int HOX_GetColorMode(void);
 /// A constant text.
-const char* HOX_GetVersion();
+const char* HOX_GetVersion(void);
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

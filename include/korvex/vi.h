@@ -30,14 +30,21 @@
 // Threads. There is one engine in the process, shared with <korvex/hox.h>. It starts no
 // threads and takes no locks: call it from one thread at a time.
 
+#ifdef __cplusplus
 namespace ZR {
 struct ViEngineInfo;
 }
+typedef ZR::ViEngineInfo KorvexViEngineInfo;
 
-/// Empty for this engine. The only function here with a C++ symbol name: `_Z13VI_GetVersionv`.
+/// Empty for this engine. The only function here with a C++ symbol name, `_Z13VI_GetVersionv`, so C
+/// does not see it.
 const char* VI_GetVersion();
 
 extern "C" {
+#else
+/// Opaque in C.
+typedef struct KorvexViEngineInfo KorvexViEngineInfo;
+#endif
 
 // Setting up.
 
@@ -61,14 +68,14 @@ void VI_SetParameter(const char* key, const char* value);
 /// Starts the engine with the parameters; refuses bad values. THE FIRST CALL, and the first after
 /// `VI_Release`, IGNORES the two distances and the field of view: call it twice to apply them.
 /// Valid keys may be logged as "unrecognized", because two parsers each read their own share.
-void VI_Init();
+void VI_Init(void);
 
 /// Starts the frame count anew; the last result stays readable. Creates the profile directory, on
 /// Android /storage/emulated/0/tmp, if it is missing; a failure to do so is only logged.
-void VI_Reset();
+void VI_Reset(void);
 
 /// Stops the engine: frames are refused until the next `VI_Init`.
-void VI_Release();
+void VI_Release(void);
 
 // Processing.
 
@@ -88,7 +95,7 @@ void VI_SetRoi(int left, int top, int right, int bottom);
 
 /// Processes the frame. Refuses one without an image, or whose picture is not twice "size"; the
 /// last result then stays. Either way the frame's images and parameters are used up.
-void VI_ProcessFrame();
+void VI_ProcessFrame(void);
 
 // The result of the last frame. Each getter returns 1 and element `i` of its kind, or 0 and zeros
 // or nulls when there is no such element. Texts and pixels belong to the library and are valid
@@ -126,9 +133,11 @@ int VI_GetDebugImage_(const char** name, const unsigned char** data, const char*
                       int* width, int* height, int* stripLength, int i);
 
 /// The engine's description of itself, valid until the library is unloaded.
-const ZR::ViEngineInfo* VI_GetEngineInfo_();
+const KorvexViEngineInfo* VI_GetEngineInfo_(void);
 
 /// A free-form request; `data` may be null. This engine knows none and returns 0.
 int VI_Request_(const char* name, const void* data);
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

@@ -3,6 +3,7 @@
 #include <korvex/hox.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +26,9 @@ constexpr const char* USAGE = R"(Usage: palm_host [options] PICTURE.pgm...
 constexpr int FRAMES_PER_PICTURE = 12;
 /// A palm that stays in view is reported on every sixth frame.
 constexpr int FRAMES_PER_REPORT = 6;
+constexpr float RADIANS_PER_DEGREE = 3.14159265f / 180;
+/// Of the drawn rectangle, in pixels.
+constexpr float LINE_WIDTH = 3;
 
 struct Options {
     std::vector<std::string> pictures;
@@ -100,14 +104,32 @@ std::ostream& operator<<(std::ostream& out, const Palm& palm) {
                << " bottom=" << palm.bottom << " angle=" << palm.angle;
 }
 
-/// White between two black lines, which shows on any background.
+/// The rectangle turned by the palm's angle about its centre: white between two black lines, which
+/// shows on any background, with a tick inside the edge that the fingers point to.
 void drawRectangle(GreyFrame& frame, const Palm& palm) {
-    for (int y = std::max(palm.top, 0); y < std::min(palm.bottom, frame.height); ++y) {
-        for (int x = std::max(palm.left, 0); x < std::min(palm.right, frame.width); ++x) {
-            const int inset =
-                std::min({x - palm.left, palm.right - 1 - x, y - palm.top, palm.bottom - 1 - y});
-            if (inset < 3) {
-                frame.at(x, y) = inset == 1 ? 255 : 0;
+    const float centreX = static_cast<float>(palm.left + palm.right) / 2;
+    const float centreY = static_cast<float>(palm.top + palm.bottom) / 2;
+    const float halfWidth = static_cast<float>(palm.right - palm.left) / 2;
+    const float halfHeight = static_cast<float>(palm.bottom - palm.top) / 2;
+    const float radians = static_cast<float>(palm.angle) * RADIANS_PER_DEGREE;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const float reach = std::hypot(halfWidth, halfHeight) + 1;
+    const int top = std::max(0, static_cast<int>(centreY - reach));
+    const int bottom = std::min(frame.height, static_cast<int>(centreY + reach) + 1);
+    const int left = std::max(0, static_cast<int>(centreX - reach));
+    const int right = std::min(frame.width, static_cast<int>(centreX + reach) + 1);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            // The pixel's centre in the rectangle's own axes, which turn counter-clockwise.
+            const float dx = static_cast<float>(x) + 0.5f - centreX;
+            const float dy = static_cast<float>(y) + 0.5f - centreY;
+            const float across = dx * cosine - dy * sine;
+            const float down = dx * sine + dy * cosine;
+            const float inset = std::min(halfWidth - std::abs(across), halfHeight - std::abs(down));
+            const bool isTick = std::abs(across) < 1 && down < 0 && inset < halfHeight / 4;
+            if (inset >= 0 && (inset < LINE_WIDTH || isTick)) {
+                frame.at(x, y) = (inset >= 1 && inset < 2) || isTick ? 255 : 0;
             }
         }
     }

@@ -50,20 +50,22 @@ unpack_arm_libsvm() {
 install_toolchain() {
     local common=(cmake ninja-build googletest)
     local native=(libsvm-dev libsimde-dev)
+    # For the example programs that read photographs and write contact sheets.
+    local pictures=(libpng-dev libturbojpeg0-dev)
     case "$1" in
         host)
-            install_packages "${common[@]}" "${native[@]}" g++
+            install_packages "${common[@]}" "${native[@]}" "${pictures[@]}" g++
             ;;
         arm)
             install_packages "${common[@]}" g++-arm-linux-gnueabihf qemu-user
             unpack_arm_libsvm
             ;;
         sanitize)
-            install_packages "${common[@]}" "${native[@]}" \
+            install_packages "${common[@]}" "${native[@]}" "${pictures[@]}" \
                 clang libclang-rt-dev libc++-dev libc++abi-dev
             ;;
         fuzz)
-            install_packages "${common[@]}" "${native[@]}" clang libclang-rt-dev g++
+            install_packages "${common[@]}" "${native[@]}" "${pictures[@]}" clang libclang-rt-dev g++
             ;;
         *)
             echo "Unknown preset '$1'; 'cmake --list-presets' names them." >&2

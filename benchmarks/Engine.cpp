@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
 
 #include "Heap.h"
 #include "LoadedLibrary.h"
@@ -31,11 +33,15 @@ bool reportsWithin(int frameCount, const cv::Mat& frame) {
     return false;
 }
 
-/// Enlarges `picture` and readies the engine for it, with the last palm forgotten.
-cv::Mat startOn(const cv::Mat& picture, double zoom) {
+/// Enlarges `picture` to the width of the benchmark's first argument and readies the engine for it,
+/// for hands from the distance of the second on, with the last palm forgotten.
+cv::Mat startOn(const cv::Mat& picture, const benchmark::State& state) {
+    const double zoom = static_cast<double>(state.range(0)) / 320;
+    const std::string parameters = "--min-distance=" + std::to_string(state.range(1));
     cv::Mat frame;
     cv::resize(picture, frame, {}, zoom, zoom);
     EXPORTED(HOX_Init)(frame.cols, frame.rows);
+    EXPORTED(HOX_SetParameters)(parameters.c_str());
     reportsWithin(REPORT_PERIOD, cv::Mat(frame.size(), CV_8U, cv::Scalar(128)));
     return frame;
 }
@@ -99,7 +105,7 @@ void memory(benchmark::State& state) {
 void fullSearch(benchmark::State& state) {
     size_t next = 0;
     runInYardsticks(state, [&] {
-        const cv::Mat frame = startOn(frames().withoutPalm[next++], state.range() / 320.0);
+        const cv::Mat frame = startOn(frames().withoutPalm[next++], state);
         double slowest = 0;
         for (int i = 0; i < SEARCH_PERIOD; ++i) {
             slowest = std::max(slowest, secondsOf([&] { process(frame); }));
@@ -114,8 +120,7 @@ void tracking(benchmark::State& state) {
     size_t next = 0;
     runInYardsticks(state, [&] {
         for (size_t tries = 0; tries < pictures.size(); ++tries) {
-            const cv::Mat frame =
-                startOn(pictures[next++ % pictures.size()], state.range() / 320.0);
+            const cv::Mat frame = startOn(pictures[next++ % pictures.size()], state);
             bool isFollowed = reportsWithin(REPORT_PERIOD, frame);
             const double seconds =
                 secondsOf([&] { isFollowed = isFollowed && reportsWithin(REPORT_PERIOD, frame); });
@@ -140,6 +145,15 @@ void registerEngineBenchmarks() {
     add("StartUp", startUp, 20)->UseManualTime();
     // Before the others: it must see the library being loaded.
     add("Memory", memory, 100'000);
-    add("FullSearch", fullSearch, frames().withoutPalm.size())->UseManualTime()->Arg(320)->Arg(640);
-    add("Tracking", tracking, frames().withPalm.size())->UseManualTime()->Arg(320)->Arg(640);
+    // The frame's width, and the nearest hand's distance: the default, and the README's for
+    // webcams.
+    const std::vector<std::vector<int64_t>> sizes = {{320, 640}, {30, 15}};
+    add("FullSearch", fullSearch, frames().withoutPalm.size())
+        ->UseManualTime()
+        ->ArgsProduct(sizes)
+        ->ArgNames({"width", "min_distance"});
+    add("Tracking", tracking, frames().withPalm.size())
+        ->UseManualTime()
+        ->ArgsProduct(sizes)
+        ->ArgNames({"width", "min_distance"});
 }

@@ -16,7 +16,7 @@
 //     VI_Release();
 //
 // The camera angle is fixed at 270 degrees, as for a phone held upright: THE FINGERS MUST POINT TO
-// THE RIGHT OF THE BUFFER, within about 30 degrees.
+// THE RIGHT OF THE BUFFER, within about 40 degrees (as measured for `HOX_SetCameraAngle`).
 //
 // Reports. A palm must be seen on two frames before it is reported. While nothing is being followed
 // only every third frame is searched. After a report five frames report nothing: a palm that stays

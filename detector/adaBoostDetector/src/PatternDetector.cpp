@@ -9,6 +9,21 @@
 #include "ZR_Check.h"
 #include "ZR_IntegralImage.h"
 
+namespace {
+
+/// The zoom that a layer of this zoom reports once computed: one within the pyramid's tolerance of
+/// an octave becomes the octave's.
+float computedZoom(float zoom) {
+    constexpr float tolerance = ZR::ImagePyramid::MAX_ZOOM_ERROR;
+    float octave = 1;
+    while (octave + octave < zoom + tolerance) {
+        octave += octave;
+    }
+    return std::abs(zoom - octave) < tolerance ? octave : zoom;
+}
+
+}  // namespace
+
 PatternDetector::PatternDetector(ClassifierRing* ring, const ZR::AngleRange& angleRange,
                                  const ZR::Side::Value& side, const Parameters& parameters)
     : parameters_(parameters) {
@@ -140,10 +155,10 @@ void PatternDetector::checkStartZoom(const ZR::RmctPyramid& rmctPyramid) {
     if (rmctPyramid.numLayers() == 0) {
         return;
     }
-    const float zoom = rmctPyramid.zoomAtLayer(0);
-    // Computing a layer rounds a zoom that is close to a power of two; that is no change.
-    ZR_ASSERT(!startZoom_ || ZR::equal(*startZoom_, zoom) ||
-                  std::abs(*startZoom_ - zoom) < ZR::ImagePyramid::MAX_ZOOM_ERROR,
+    // A frame's pyramid is handed over before it is computed (to `getDataRoi`) and after, so the
+    // zooms are compared as computing leaves them.
+    const float zoom = computedZoom(rmctPyramid.zoomAtLayer(0));
+    ZR_ASSERT(!startZoom_ || ZR::equal(*startZoom_, zoom),
               "your can't change start zoom, possible hash colizion for haar");
     startZoom_ = zoom;
 }

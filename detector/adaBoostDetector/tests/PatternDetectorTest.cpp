@@ -135,6 +135,31 @@ TEST_F(PatternDetectorTest, ChangesItsStartZoomOnlyAfterAReset) {
     EXPECT_EQ(detect().location.center, ZR::PointF(80, 60));
 }
 
+TEST_F(PatternDetectorTest, ComparesStartZoomsAsTheirFirstLayersAreComputed) {
+    struct Case {
+        float first, second;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1, 1.0000005f, true}, {1, 1.02f, true},      {2.0005f, 1.99f, true},
+        {1.99f, 2.02f, true},  {1.05f, 1.07f, false}, {1.2f, 1.22f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+        PatternDetector detector(detector_);
+        DetectorData first, second;
+        first.setPyramidParameters(c.first, 2);
+        second.setPyramidParameters(c.second, 2);
+        // Each frame hands the pyramid over before it is computed and after.
+        EXPECT_NO_THROW(detectIn(frame_, detector, first, region_));
+        if (c.accepted) {
+            EXPECT_NO_THROW(detectIn(frame_, detector, second, region_));
+        } else {
+            EXPECT_ASSERTION(detectIn(frame_, detector, second, region_), "change start zoom");
+        }
+    }
+}
+
 TEST_F(PatternDetectorTest, TakesAChangedListWithTheNextLayerCount) {
     HandMade::paint(frame_, {80, 60});
     EXPECT_EQ(detector_.name(), "PatternDetector pattern");

@@ -153,6 +153,7 @@ void PatternDetector::detect(std::vector<AdaObject>& objects, ZR::DetectRegion d
 
 void PatternDetector::checkStartZoom(const ZR::RmctPyramid& rmctPyramid) {
     if (rmctPyramid.numLayers() == 0) {
+        startZoom_.reset();
         return;
     }
     // A frame's pyramid is handed over before it is computed (to `getDataRoi`) and after, so the

@@ -126,13 +126,20 @@ TEST_F(PatternDetectorTest, ScansFramesOfAnySizeToTheirLastWindow) {
     }
 }
 
-TEST_F(PatternDetectorTest, ChangesItsStartZoomOnlyAfterAReset) {
+TEST_F(PatternDetectorTest, ChangesItsStartZoomOnlyAfterAResetOrAnEmptyPyramid) {
     HandMade::paint(frame_, {80, 60}, 2);
     detectIn(frame_, detector_);  // With data that is gone by the next frame.
     data_.setPyramidParameters(2.0005f, 2);
     EXPECT_ASSERTION(detect(), "your can't change start zoom");
     detector_.reset();
     EXPECT_EQ(detect().location.center, ZR::PointF(80, 60));
+
+    // A pyramid without layers has no start zoom to keep.
+    const ZR::RmctPyramid empty;
+    const DetectorData other;
+    detector_.setPyramid(empty, nullptr);
+    detector_.setPyramid(other.rmctPyramid, nullptr);
+    EXPECT_ASSERTION(detect(), "your can't change start zoom");
 }
 
 TEST_F(PatternDetectorTest, ComparesStartZoomsAsTheirFirstLayersAreComputed) {

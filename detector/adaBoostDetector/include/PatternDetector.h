@@ -63,14 +63,16 @@ public:
     }
 
     /// Sets up one layer detector a layer. Asserts that there are cascades, and that the first
-    /// layer's zoom has not changed since the last `reset`.
+    /// layer's zoom has not changed since the last `reset` or pyramid without layers. The layers
+    /// keep the images of the last `setData`.
     void setPyramid(const ZR::RmctPyramid& rmctPyramid, const ZR::RmctPyramid* motionPyramid);
     /// Takes a frame's images, which must live until `detect` returns. The motion data may be null.
     void setData(const ZR::RmctPyramid& rmctPyramid, const ZR::Image& integral,
                  const ZR::Image* motionIntegral, const ZR::RmctPyramid* motionPyramid);
 
-    /// Replaces `objects` by the groups in that frame, heaviest first, in frame coordinates.
-    /// Asserts when both the region's zooms and the parameters' widths are limited.
+    /// Replaces `objects` by the groups in the images of the last `setData`, heaviest first, in the
+    /// frame coordinates of the last pyramid; nothing before a pyramid is set. Those images must
+    /// still live. Asserts when both the region's zooms and the parameters' widths are limited.
     void detect(std::vector<AdaObject>& objects, ZR::DetectRegion detectRegion);
 
 private:
@@ -82,7 +84,7 @@ private:
     const ZR::RmctPyramid* pRmctPyramid_ = nullptr;
     std::optional<float> startZoom_;
     const ZR::RmctPyramid* pMotionPyramid_ = nullptr;
-    /// Null until `setData` has given the layers the images of `pRmctPyramid_`.
+    /// Of the last `setData`.
     const ZR::Image* pIntegral_ = nullptr;
     std::vector<LayerPatternDetector> layerPatternDetectors_;
     std::vector<CascadedClassifier*> pClassifiers_;

@@ -100,7 +100,6 @@ void PatternDetector::setClassifierThreshold(int threshold) {
 void PatternDetector::setPyramid(const ZR::RmctPyramid& rmctPyramid,
                                  const ZR::RmctPyramid* motionPyramid) {
     checkStartZoom(rmctPyramid);
-    pIntegral_ = nullptr;
     if (layerPatternDetectors_.size() != rmctPyramid.numLayers()) {
         std::vector<LayerPatternDetector> layers(rmctPyramid.numLayers());
         for (LayerPatternDetector& layer : layers) {
@@ -137,7 +136,7 @@ void PatternDetector::detect(std::vector<AdaObject>& objects, ZR::DetectRegion d
               "Values: "
                   << detectRegion.zoomRange << ", " << parameters_.widthRange);
     objects.clear();
-    if (!pIntegral_) {
+    if (!pRmctPyramid_) {
         return;
     }
     detectRegion.rect.intersect(ZR::Rect(pRmctPyramid_->monoSize()));

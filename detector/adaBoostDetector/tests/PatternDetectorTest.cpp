@@ -186,6 +186,23 @@ TEST_F(PatternDetectorTest, FindsNothingWithoutAFrame) {
     AdaObjects objects(1);
     detector_.detect(objects, region_);
     EXPECT_TRUE(objects.empty());
+    objects.resize(1);
+    detector_.getDataRoi(data_, region_);
+    detector_.detect(objects, region_);
+    EXPECT_TRUE(objects.empty());
+}
+
+TEST_F(PatternDetectorTest, ScansTheLastFrameAfterAPlainPyramidChange) {
+    HandMade::paint(frame_, {80, 60}, 2);
+    detect();
+    frame_ = HandMade::background();
+    HandMade::paint(frame_, {50, 40}, 2);
+    data_.compute(frame_, frame_.rect());
+    detector_.setPyramid(data_.rmctPyramid, nullptr);
+    AdaObjects objects;
+    detector_.detect(objects, region_);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects.front().toLocationState().center, ZR::PointF(50, 40));
 }
 
 TEST_F(PatternDetectorTest, WithMotionFindsOnlyWhatHasMoved) {

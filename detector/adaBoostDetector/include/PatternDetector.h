@@ -76,7 +76,8 @@ public:
     void detect(std::vector<AdaObject>& objects, ZR::DetectRegion detectRegion);
 
 private:
-    void checkStartZoom(const ZR::RmctPyramid& rmctPyramid);
+    /// The start zoom to keep for this pyramid; asserts that it does not change the one kept.
+    std::optional<float> checkedStartZoom(const ZR::RmctPyramid& rmctPyramid) const;
     void addLayerHits(int layer, const ZR::DetectRegion& region, std::vector<AdaObject>& objects);
 
     Parameters parameters_{1, 1, 0.1f, ZR::RangeF()};

@@ -99,19 +99,27 @@ void PatternDetector::setClassifierThreshold(int threshold) {
 
 void PatternDetector::setPyramid(const ZR::RmctPyramid& rmctPyramid,
                                  const ZR::RmctPyramid* motionPyramid) {
-    checkStartZoom(rmctPyramid);
-    if (layerPatternDetectors_.size() != rmctPyramid.numLayers()) {
-        std::vector<LayerPatternDetector> layers(rmctPyramid.numLayers());
-        for (LayerPatternDetector& layer : layers) {
-            layer.setClassifiers(pClassifiers_);
-        }
-        layerPatternDetectors_ = std::move(layers);
+    const std::optional<float> startZoom = checkedStartZoom(rmctPyramid);
+    const size_t count = rmctPyramid.numLayers();
+    const bool resize = layerPatternDetectors_.size() != count;
+    if (resize && count > 0) {
+        // Checked before anything changes, so that a refused pyramid leaves the detector as it was.
+        ZR_ASSERT(pClassifiers_.size() > 0, "no static classifiers");
     }
-    for (size_t i = 0; i < layerPatternDetectors_.size(); ++i) {
-        layerPatternDetectors_[i].setActiveZoom(rmctPyramid.zoomAtLayer(i));
-    }
+    startZoom_ = startZoom;
     pRmctPyramid_ = &rmctPyramid;
     pMotionPyramid_ = motionPyramid;
+    // Layers keep the zoom that came with their images from the last frame, so a search before
+    // the next frame scans those images as they were made. A new count keeps the first layers
+    // and hands every layer the current list and the pyramid's zoom.
+    if (!resize) {
+        return;
+    }
+    layerPatternDetectors_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        layerPatternDetectors_[i].setClassifiers(pClassifiers_);
+        layerPatternDetectors_[i].setActiveZoom(rmctPyramid.zoomAtLayer(i));
+    }
 }
 
 void PatternDetector::setData(const ZR::RmctPyramid& rmctPyramid, const ZR::Image& integral,
@@ -150,17 +158,16 @@ void PatternDetector::detect(std::vector<AdaObject>& objects, ZR::DetectRegion d
     objects = groupAdaObjects(objects, parameters_.minNeighbours, parameters_.eps);
 }
 
-void PatternDetector::checkStartZoom(const ZR::RmctPyramid& rmctPyramid) {
+std::optional<float> PatternDetector::checkedStartZoom(const ZR::RmctPyramid& rmctPyramid) const {
     if (rmctPyramid.numLayers() == 0) {
-        startZoom_.reset();
-        return;
+        return std::nullopt;
     }
     // A frame's pyramid is handed over before it is computed (to `getDataRoi`) and after, so the
     // zooms are compared as computing leaves them.
     const float zoom = computedZoom(rmctPyramid.zoomAtLayer(0));
     ZR_ASSERT(!startZoom_ || ZR::equal(*startZoom_, zoom),
               "your can't change start zoom, possible hash colizion for haar");
-    startZoom_ = zoom;
+    return zoom;
 }
 
 void PatternDetector::addLayerHits(int layer, const ZR::DetectRegion& region,

@@ -167,6 +167,29 @@ TEST_F(PatternDetectorTest, ComparesStartZoomsAsTheirFirstLayersAreComputed) {
     }
 }
 
+TEST_F(PatternDetectorTest, KeepsItsLayerDetectorsAcrossPyramids) {
+    HandMade::paint(frame_, {80, 60}, 2);
+    detect();
+    const ZR::Rect roi = detector_.getDataRoi(data_, region_);
+
+    // The same number of layers leaves them with the zooms of the frame.
+    ZR::RmctPyramid other;
+    other.init(3, 1, 1.5f);
+    other.setMono(frame_);
+    detector_.setPyramid(other, nullptr);
+    EXPECT_EQ(detector_.getDataRoi(data_, region_), roi);
+
+    // Fewer layers keep the first ones, with the images they scan.
+    ZR::RmctPyramid fewer;
+    fewer.init(2, 1, 2);
+    fewer.setMono(frame_);
+    detector_.setPyramid(fewer, nullptr);
+    AdaObjects objects;
+    detector_.detect(objects, region_);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects.front().toLocationState().center, ZR::PointF(80, 60));
+}
+
 TEST_F(PatternDetectorTest, TakesAChangedListWithTheNextLayerCount) {
     HandMade::paint(frame_, {80, 60});
     EXPECT_EQ(detector_.name(), "PatternDetector pattern");

@@ -30,9 +30,12 @@ public:
     void freeMemory();
     void swap(ImagePyramid& other);
 
-    /// Computes a layer unless it is computed already. Octaves are halved inside `rect` only (in
-    /// source pixels); outside it they show an earlier source, or zeros. With `asReference` the
-    /// pyramid views `image`, which must then stay unchanged while the layers are used.
+    /// Computes a layer unless it is computed already. Octaves are halved only around `rect` (in
+    /// source pixels; all zeros for the whole source), so that inside `rect` divided by its zoom
+    /// the layer holds the whole source's layer, provided that the source's layers are all
+    /// computed with this `rect`. Elsewhere octaves show an earlier source, or zeros. With
+    /// `asReference` the pyramid views `image`, which must then stay unchanged while the layers are
+    /// used.
     void computeMonoLayer(const Image& image, int layer, const Rect& rect, bool asReference);
     void computeMonoLayer(const Image& image, int layer, bool asReference);
     void compute(const Image& image, bool asReference);

@@ -1,5 +1,7 @@
 #include "ZR_Halving.h"
 
+#include <algorithm>
+
 #include "ZR_Assert.h"
 #include "ZR_Neon.h"
 #include "ZR_Pixels.h"
@@ -81,6 +83,26 @@ void halveInto(const Image& source, Image& target, const Rect& targetRect) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void halveAsWhole(const Image& source, Image& target, const Rect& targetRect) {
+    ZR_ASSERT_EQ(source.colorMode(), COLOR_MODE_MONO);
+    ZR_ASSERT_EQ(target.size(), halved(source.size()));
+    ZR_ASSERT_CONTAINS(target.rect(), targetRect);
+    if (targetRect.isEmpty()) {
+        return;
+    }
+    // Where a row's vector steps start decides how its pixels round: the area starts where a step
+    // of the whole row starts, and ends where one ends or where the row does.
+    const auto stepStart = [](int x) { return x / LANES * LANES; };
+    const Rect steps(stepStart(targetRect.left), targetRect.top,
+                     std::min(stepStart(targetRect.right + LANES - 1), target.width()),
+                     targetRect.bottom);
+    halveInto(source, target, steps);
+}
+
+}  // namespace detail
 
 void scaleHalfImage(const Image& source, Image& target, Rect roi) {
     ZR_ASSERT(source.rect().contains(roi),

@@ -25,18 +25,46 @@ float lastZoom(unsigned int numLevels, float start, float step) {
     return zoom;
 }
 
-void halveOctave(const ImagePyramidLayer& larger, Image& octave, const Rect& rect) {
+/// The first layer pixel inside a rectangle lies up to a pixel before the rectangle's edge divided
+/// by the layer's zoom, and samples the octave up to one more pixel before that.
+constexpr int SAMPLING_MARGIN = 2;
+
+/// The part of octave `k` whose pixels must hold the whole source's values for the layers to hold
+/// them inside `rect`: what its own layers sample, and the blocks that the smaller octaves halve.
+/// It may reach past the octave's right and bottom edges.
+Rect neededPart(const std::vector<ImagePyramidLayer>& octaves, size_t k, const Rect& rect) {
+    if (rect.isEmpty()) {
+        return {};
+    }
+    Rect needed;
+    for (size_t j = octaves.size(); j-- > k;) {
+        const Rect sampled = detail::divided(rect, octaves[j].zoom);
+        const Rect own(std::max(0, sampled.left - SAMPLING_MARGIN),
+                       std::max(0, sampled.top - SAMPLING_MARGIN), sampled.right, sampled.bottom);
+        const Rect halvedLater(2 * needed.left, 2 * needed.top, 2 * needed.right,
+                               2 * needed.bottom);
+        needed = j + 1 == octaves.size() ? own : own.hull(halvedLater);
+    }
+    return needed;
+}
+
+/// Halves `part` of the octave, in its own pixels; `rect` is in the source's.
+void halveOctave(const ImagePyramidLayer& larger, Image& octave, const Rect& rect,
+                 const Rect& part) {
     if (!canShrink(larger.image)) {
         octave = larger.image;
         return;
     }
+    const Rect inLarger = detail::divided(rect, larger.zoom);
+    ZR_ASSERT(larger.image.rect().contains(inLarger),
+              "source.rect() = " << larger.image.rect() << ", roi = " << inLarger);
     const Size size(larger.image.width() / 2, larger.image.height() / 2);
     if (octave.size() != size) {
         // Later steps read the whole octave, not only the part that is about to be halved.
         octave.create(size, COLOR_MODE_MONO);
         zero(octave);
     }
-    scaleHalfImage(larger.image, octave, detail::divided(rect, larger.zoom));
+    detail::halveAsWhole(larger.image, octave, part.intersection(octave.rect()));
 }
 
 }  // namespace
@@ -98,7 +126,8 @@ void ImagePyramid::computeMonoLayer(const Image& image, int layer, const Rect& r
     }
     setSource(image, asReference);
 
-    const ImagePyramidLayer& octave = computeOctavesBelow(target.zoom + MAX_ZOOM_ERROR, rect);
+    const Rect area = rect == Rect() ? image.rect() : rect;
+    const ImagePyramidLayer& octave = computeOctavesBelow(target.zoom + MAX_ZOOM_ERROR, area);
     if (std::abs(target.zoom - octave.zoom) < MAX_ZOOM_ERROR) {
         target.image.createRef(octave.image);
         target.zoom = octave.zoom;
@@ -106,7 +135,7 @@ void ImagePyramid::computeMonoLayer(const Image& image, int layer, const Rect& r
         target.image = octave.image;
     } else {
         zoomSkipImage(octave.image, target.image, target.zoom / octave.zoom,
-                      detail::divided(rect, octave.zoom));
+                      detail::divided(area, octave.zoom));
     }
     target.computed = true;
 }
@@ -175,7 +204,8 @@ const ImagePyramidLayer& ImagePyramid::computeOctavesBelow(float limit, const Re
     for (; k < pyramidHalfStep_.size() && pyramidHalfStep_[k].zoom < limit; ++k) {
         ImagePyramidLayer& octave = pyramidHalfStep_[k];
         if (!octave.computed) {
-            halveOctave(pyramidHalfStep_[k - 1], octave.image, rect);
+            halveOctave(pyramidHalfStep_[k - 1], octave.image, rect,
+                        neededPart(pyramidHalfStep_, k, rect));
             octave.computed = true;
         }
     }

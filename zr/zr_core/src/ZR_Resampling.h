@@ -47,6 +47,11 @@ std::ostream& writeLayers(std::ostream& stream, const Pyramid& pyramid,
     return stream;
 }
 
+/// Halves a MONO image inside `targetRect` (in target pixels, inside the target, which has the
+/// halved size already) into the bytes that halving the whole image gives there. Pixels up to 15
+/// columns beside the rectangle may be written too.
+void halveAsWhole(const Image& source, Image& target, const Rect& targetRect);
+
 /// Makes `target` one pixel: the source's first, or zeros when it has none.
 void keepFirstPixel(const Image& source, Image& target);
 

@@ -1,5 +1,7 @@
 #include "ZR_ImagePyramid.h"
 
+#include <random>
+
 #include "TestImages.h"
 #include "TestLog.h"
 #include "ZR_Halving.h"
@@ -33,22 +35,83 @@ TEST(Pyramid, SamplesEachLayerFromTheOctaveBelowIt) {
     EXPECT_EQ(pyramid.layerAtZoom(1), -4);
 }
 
-TEST(Pyramid, HalvesOnlyInsideTheRectangleAndSnapsToAnOctave) {
+/// `count` bytes of each value, one after the other.
+Bytes runsOf(std::initializer_list<std::pair<size_t, uchar>> runs) {
+    Bytes bytes;
+    for (const auto& [count, value] : runs) {
+        bytes.insert(bytes.end(), count, value);
+    }
+    return bytes;
+}
+
+TEST(Pyramid, HalvesOnlyAroundTheRectangleAndSnapsToAnOctave) {
+    // The halving's vector steps keep their places in the octave's row: 16 pixels each.
     ImagePyramid pyramid;
     pyramid.init(1, 1.98f, 1.2f);
-    pyramid.computeMonoLayer(uniformImage(Size(6, 2), COLOR_MODE_MONO, 5), 0, Rect(0, 0, 2, 2),
+    pyramid.computeMonoLayer(uniformImage(Size(96, 2), COLOR_MODE_MONO, 5), 0, Rect(0, 0, 2, 2),
                              false);
-    pyramid.compute(uniformImage(Size(6, 2), COLOR_MODE_MONO, 6), false);
+    pyramid.compute(uniformImage(Size(96, 2), COLOR_MODE_MONO, 6), false);
     EXPECT_EQ(pyramid.zoomAtLayer(0), 2);
-    EXPECT_EQ(elementsOf(pyramid.getMono(0)), (Bytes{5, 0, 0}));
+    EXPECT_EQ(elementsOf(pyramid.getMono(0)), runsOf({{16, 5}, {32, 0}}));
 
     ImagePyramid other;
     other.swap(pyramid);
     other.init();
     EXPECT_EQ(other.zoomAtLayer(0), 1.98f);
-    other.computeMonoLayer(uniformImage(Size(6, 2), COLOR_MODE_MONO, 7), 0, Rect(4, 0, 6, 2),
+    other.computeMonoLayer(uniformImage(Size(96, 2), COLOR_MODE_MONO, 7), 0, Rect(94, 0, 96, 2),
                            false);
-    EXPECT_EQ(elementsOf(other.getMono(0)), (Bytes{5, 0, 7}));
+    EXPECT_EQ(elementsOf(other.getMono(0)), runsOf({{16, 5}, {16, 0}, {16, 7}}));
+}
+
+/// `rect` in the pixels of a layer of `zoom`, as far as it lies inside `image`.
+Rect layerPart(const Image& image, const Rect& rect, float zoom) {
+    const auto inLayer = [zoom](int edge) {
+        return static_cast<int>(static_cast<float>(edge) / zoom);
+    };
+    const Rect part(inLayer(rect.left), inLayer(rect.top), inLayer(rect.right),
+                    inLayer(rect.bottom));
+    return part.intersection(image.rect());
+}
+
+testing::AssertionResult sameInside(const Image& actual, const Image& expected, const Rect& part) {
+    if (part.isEmpty()) {
+        return testing::AssertionSuccess();
+    }
+    Image actualPart;
+    actualPart.createRef(actual, part);
+    Image expectedPart;
+    expectedPart.createRef(expected, part);
+    return sameBytes(actualPart, expectedPart);
+}
+
+TEST(Pyramid, HoldsTheWholeSourcesLayersInsideTheRectangle) {
+    // Zooms up to 26, from every octave: odd edges, the source's edges and tiny rectangles.
+    const Image source = randomImage(Size(320, 240), COLOR_MODE_MONO, 3);
+    ImagePyramid whole;
+    whole.init(26, 1, 1.14f);
+    whole.compute(source, true);
+    std::vector<Rect> rects = {{37, 31, 320, 240}, {0, 0, 5, 3}, {1, 1, 319, 239}};
+    std::mt19937 random(11);
+    while (rects.size() < 40) {
+        const int left = static_cast<int>(random() % 300);
+        const int top = static_cast<int>(random() % 220);
+        rects.emplace_back(left, top, left + 1 + static_cast<int>(random() % (320 - left)),
+                           top + 1 + static_cast<int>(random() % (240 - top)));
+    }
+
+    for (const Rect& rect : rects) {
+        ImagePyramid part;
+        part.init(26, 1, 1.14f);
+        for (int layer = 0; layer < 26; ++layer) {
+            SCOPED_TRACE(testing::Message() << rect << " layer " << layer);
+            part.computeMonoLayer(source, layer, rect, true);
+            ASSERT_EQ(part.zoomAtLayer(layer), whole.zoomAtLayer(layer));
+            const Image& expected = whole.getMono(layer);
+            ASSERT_EQ(part.getMono(layer).size(), expected.size());
+            EXPECT_TRUE(sameInside(part.getMono(layer), expected,
+                                   layerPart(expected, rect, whole.zoomAtLayer(layer))));
+        }
+    }
 }
 
 TEST(Pyramid, NeverWritesToAViewedSourceAndStopsShrinkingAThinOne) {
@@ -62,7 +125,7 @@ TEST(Pyramid, NeverWritesToAViewedSourceAndStopsShrinkingAThinOne) {
     EXPECT_EQ(elementsOf(pyramid.getMono(4)), (Bytes{4, 5, 6}));
 }
 
-TEST(Pyramid, RejectsNegativeAndEndlessLayerCounts) {
+TEST(Pyramid, RejectsBadLayerCountsAndRectanglesOutsideTheSource) {
     ImagePyramid pyramid;
     EXPECT_ASSERTION(pyramid.computeMonoLayer(Image(), 0, true), "Not inited pyramid");
     pyramid.init(3, 1, 1.2f);
@@ -72,6 +135,11 @@ TEST(Pyramid, RejectsNegativeAndEndlessLayerCounts) {
     EXPECT_ASSERTION(pyramid.init(1, 1, 1), "step must be > 1, 1");
     EXPECT_ASSERTION(pyramid.zoomAtLayer(3), "Layer out of bounds: 3");
     EXPECT_EQ(pyramid.numLayers(), 3u);
+
+    pyramid.init(1, 2, 1.2f);
+    EXPECT_ASSERTION(pyramid.computeMonoLayer(uniformImage(Size(8, 8), COLOR_MODE_MONO, 1), 0,
+                                              Rect(0, 0, 9, 8), true),
+                     "roi = Rect(0, 0, 9, 8)");
 }
 
 }  // namespace

@@ -43,6 +43,38 @@ TEST(RmctPyramid, CodesEachLayerOfItsOwnCopyAndThenAllocatesNothing) {
     EXPECT_TRUE(pyramid == computed);
 }
 
+TEST(RmctPyramid, CodesInsideTheRectangleWhatTheWholeFrameGives) {
+    const Image frame = randomImage(Size(320, 240), COLOR_MODE_MONO, 4);
+    RmctPyramid whole;
+    whole.init(24, 1, 1.05f);
+    whole.setMono(frame);
+    whole.compute();
+    for (const Rect& rect : {Rect(37, 31, 320, 240), Rect(0, 0, 123, 97), Rect(61, 45, 251, 185)}) {
+        RmctPyramid part;
+        part.init(24, 1, 1.05f);
+        part.setMono(frame);
+        part.compute(rect);
+        for (int layer = 0; layer < 24; ++layer) {
+            SCOPED_TRACE(testing::Message() << rect << " layer " << layer);
+            const Image& expected = whole.getRmct(layer);
+            const float zoom = whole.zoomAtLayer(layer);
+            const auto inLayer = [zoom](int edge, int inward, int layerEdge) {
+                const auto scaled = static_cast<int>(static_cast<float>(edge) / zoom);
+                // A code beside the rectangle's edge is made from pixels outside it.
+                return scaled == layerEdge ? scaled : scaled + inward;
+            };
+            const Rect inner(inLayer(rect.left, 1, 0), inLayer(rect.top, 1, 0),
+                             inLayer(rect.right, -1, expected.width()),
+                             inLayer(rect.bottom, -1, expected.height()));
+            Image actualPart;
+            actualPart.createRef(part.getRmct(layer), inner);
+            Image expectedPart;
+            expectedPart.createRef(expected, inner);
+            EXPECT_SAME_BYTES(actualPart, expectedPart);
+        }
+    }
+}
+
 TEST(RmctPyramid, CentresItsZoomsAndChecksItsLayers) {
     RmctPyramid pyramid;
     pyramid.initRelative(5, 2, 1.2f, 1);

@@ -177,10 +177,12 @@ TEST_F(LayerPatternDetectorTest, ACopyHasTheClassifiersButNoImages) {
 }
 
 TEST(LayerPatternDetectorRoiTest, FindsOnTheDataItAsksForWhatItFindsOnTheWholeFrame) {
-    // Zooms that fall between whole pixels, in layers resampled straight from the frame.
+    // Zooms that fall between whole pixels, up to 3: layers resampled from the frame, from its
+    // halving, and the halving itself.
+    constexpr int LAYERS = 24;
     const auto pyramidOf = [](const ZR::Image& frame, const ZR::Rect& rect) {
         auto data = std::make_unique<DetectorData>();
-        data->rmctPyramid.init(12, 1, 1.05f);
+        data->rmctPyramid.init(LAYERS, 1, 1.05f);
         data->compute(frame, rect);
         return data;
     };
@@ -197,7 +199,7 @@ TEST(LayerPatternDetectorRoiTest, FindsOnTheDataItAsksForWhatItFindsOnTheWholeFr
         for (int i = 0; i < 20; ++i) {
             ZR::DetectRegion region = regionOf(frame);
             region.rect = ZR::Rect(ZR::Size(190, 140)).shifted(random() % 131, random() % 101);
-            for (int layer = 0; layer < 12; ++layer) {
+            for (int layer = 0; layer < LAYERS; ++layer) {
                 SCOPED_TRACE(testing::Message() << region.rect << " layer " << layer);
                 LayerPatternDetector detector;
                 detector.setClassifiers({cascade});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -9,6 +10,10 @@
 #include "ZR_Assert.h"
 
 namespace ZR {
+
+/// The longest string that a reader takes; a longer one, or one with a zero byte, does not read
+/// back.
+constexpr size_t MAX_ARCHIVE_STRING_LENGTH = 999;
 
 /// Reads an archive from a stream that outlives it.
 class ArchiveI : public Archive {
@@ -30,7 +35,7 @@ public:
     }
     void readValue(bool& value);
 
-    /// Reads a zero-terminated string; asserts beyond 999 characters.
+    /// Reads a zero-terminated string; asserts beyond `MAX_ARCHIVE_STRING_LENGTH` characters.
     ArchiveI& operator&(std::string& value);
     /// Asserts that the literal tag `value` comes next and that the stream has not failed.
     ArchiveI& operator&(const char* value);

@@ -7,8 +7,6 @@
 namespace ZR {
 namespace {
 
-constexpr size_t MAX_STRING_LENGTH = 999;
-
 /// Versions that sort before this one, as text, stored their counts in decimal.
 constexpr const char* FIRST_VERSION_WITH_BINARY_COUNTS = "Version 6";
 
@@ -37,7 +35,7 @@ void ArchiveI::readValue(bool& value) {
 ArchiveI& ArchiveI::operator&(std::string& value) {
     std::string text;
     for (char c = 0; stream_->get(c) && c != '\0'; text += c) {
-        ZR_ASSERT_AS(text.size() < MAX_STRING_LENGTH, "buffer[MAX_BUFFER_SIZE - 1] == 0",
+        ZR_ASSERT_AS(text.size() < MAX_ARCHIVE_STRING_LENGTH, "buffer[MAX_BUFFER_SIZE - 1] == 0",
                      "too large string");
     }
     value = std::move(text);

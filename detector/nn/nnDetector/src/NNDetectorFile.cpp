@@ -56,6 +56,20 @@ void checkLinks(const std::vector<Layer>& layers) {
     }
 }
 
+/// Asserts unless the reader takes the network back: no more layers than it reads, and names that
+/// it reads whole. A bottom is a layer of the network, so its name is checked with the layers.
+void checkReadable(const std::string& name, const std::vector<Layer>& layers) {
+    const size_t count = layers.size();
+    ZR_ASSERT(count <= MAX_LAYERS, count << " layers: a file holds at most " << MAX_LAYERS);
+    const auto fits = [](const std::string& text) {
+        return text.size() <= ZR::MAX_ARCHIVE_STRING_LENGTH && text.find('\0') == std::string::npos;
+    };
+    ZR_ASSERT(fits(name), "a file cannot hold the network name " << name);
+    for (const Layer& layer : layers) {
+        ZR_ASSERT(fits(layer->name()), "a file cannot hold the layer name " << layer->name());
+    }
+}
+
 void readBottoms(ZR::ArchiveI& archive, const std::map<std::string, Layer>& earlier,
                  BaseLayer& layer) {
     int32_t count = 0;
@@ -101,6 +115,7 @@ ZR::ColorMode readColorMode(ZR::ArchiveI& archive) {
 
 ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net) {
     checkLinks(net.network_);
+    checkReadable(net.name_, net.network_);
     archive.setVersion(NN_CLASSIFIER_VERSION);
     writeLine(archive, NN_CLASSIFIER_VERSION);
     writeLine(archive, net.name_);

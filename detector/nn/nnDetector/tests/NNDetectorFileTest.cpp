@@ -93,6 +93,38 @@ TEST(NetworkFile, WritesNothingThatWouldReadBackOtherwiseLinked) {
     EXPECT_EQ(cases[0][0]->getNumBottomLayers(), 0);
 }
 
+TEST(NetworkFile, WritesNothingThatItWouldNotReadBack) {
+    NnDetector longest;
+    longest.setName(std::string(999, 'n'));
+    for (int i = 0; i < 4096; ++i) {
+        longest.addLayer(new FlattenLayer(i == 0 ? std::string(999, 'l') : std::to_string(i)));
+    }
+    NnDetector loaded;
+    readInto(loaded, fileOf(longest));
+    EXPECT_TRUE(loaded == longest);
+
+    NnDetector tooMany = longest;
+    tooMany.addLayer(new FlattenLayer("one more"));
+    NnDetector longName;
+    longName.setName(std::string(1000, 'n'));
+    NnDetector longLayerName;
+    longLayerName.addLayer(new FlattenLayer(std::string(1000, 'l')));
+    NnDetector zeroByte;
+    zeroByte.addLayer(new FlattenLayer(std::string("a\0b", 3)));
+    const std::pair<const NnDetector*, std::string> cases[] = {
+        {&tooMany, "4097 layers: a file holds at most 4096"},
+        {&longName, "cannot hold the network name"},
+        {&longLayerName, "cannot hold the layer name"},
+        {&zeroByte, "cannot hold the layer name"},
+    };
+    for (const auto& [net, explanation] : cases) {
+        std::ostringstream stream;
+        ZR::ArchiveO archive(stream);
+        EXPECT_ASSERTION(archive & *net, explanation);
+        EXPECT_EQ(stream.str(), "");
+    }
+}
+
 TEST(NetworkFile, OlderVersionsHaveNoColorMode) {
     for (const std::string version : {"Version 1", "Version 7", "Version 10"}) {
         NnDetector net = everyKindNetwork();

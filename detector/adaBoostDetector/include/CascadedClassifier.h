@@ -42,7 +42,10 @@ public:
     AdaObject makeObject(const ZR::Point& window, int score) const;
 
     /// Scans, `step` pixels apart, the windows of a layer whose object lies inside `rect`, and
-    /// appends those it accepts row by row. Asserts that the integral image covers them.
+    /// appends those it accepts row by row. Asserts that the integral image covers them. A zoom
+    /// level (`zoomLevel`) is scanned with the first zoom that reached it, for the Haar features'
+    /// sizes as for where they read in the frame, until a larger layer of the level comes with
+    /// another zoom, which then takes its place. Turns and mirroring keep these zooms.
     void addMatches(const ZR::Image& rmct, const ZR::Image& mono, const ZR::Image& integralImage,
                     std::vector<AdaObject>& objects, ZR::Rect rect, float zoom, int step) const;
     /// Scans the whole layer.
@@ -78,7 +81,7 @@ public:
                          const std::string& separator = "") const;
 
 private:
-    /// Entry i is the frame coordinate of the layer coordinate i.
+    /// Entry i is the frame coordinate of the layer coordinate i, at the zoom that the level keeps.
     struct ShiftTable {
         float zoom = 0;
         std::vector<int> shifts;
@@ -90,7 +93,9 @@ private:
                       size_t startStage, int& score) const;
     void computeHogImage(const ZR::uchar* mono) const;
     ZR::Rect windowPositions(const ZR::Rect& rect, const ZR::Size& layerSize) const;
-    void prepareShifts(int level, float zoom, int count) const;
+    /// Makes the level's shift table cover `count` layer coordinates, and returns the zoom that the
+    /// level keeps.
+    float prepareShifts(int level, float zoom, int count) const;
 
     std::vector<StrongClassifier> strongClassifiers;
 

@@ -60,8 +60,13 @@ public:
     void moveHogRoi(const ZR::Rect& roi) const;
 
     /// Prepares the scores for one pyramid layer: for the row lengths of its RMCT image and of the
-    /// frame's integral image. Costs next to nothing for a layer it has seen before.
+    /// frame's integral image. Costs next to nothing for a layer it has seen before. The Haar
+    /// features are scaled by the first zoom of its level (`zoomLevel`) since the stage last
+    /// changed, and kept for every zoom of that level.
     void activate(int rmctRowBytes, int integralRowBytes, float zoom) const;
+    /// Drops the scaled Haar features of the level of `zoom` and ends the activation, so that the
+    /// next activation at that level scales by the zoom it is given.
+    void forgetZoomLevel(float zoom) const;
 
     // The sums of the votes for one window. They assert that the stage is activated, and the first
     // two that it has weak classifiers of their kind.

@@ -168,8 +168,8 @@ void CascadedClassifier::addMatches(const ZR::Image& rmct, const ZR::Image& mono
         return;
     }
     const int level = zoomLevel(zoom);
-    prepareShifts(level, zoom, std::max(mono.width(), mono.height()) + 1);
-    activate(rmct.stripLength(), mono.stripLength(), integralImage.stripLength(), zoom,
+    const float levelZoom = prepareShifts(level, zoom, std::max(mono.width(), mono.height()) + 1);
+    activate(rmct.stripLength(), mono.stripLength(), integralImage.stripLength(), levelZoom,
              getMonoSize());
     if (isSingleHaar(strongClassifiers.front())) {
         addMatchesDynamic(rmct, mono, integralImage, objects, positions, level, step);
@@ -234,14 +234,22 @@ ZR::Rect CascadedClassifier::windowPositions(const ZR::Rect& rect,
             std::min(layerSize.height - getMonoSize().height, corner(rect.bottom, object.bottom))};
 }
 
-void CascadedClassifier::prepareShifts(int level, float zoom, int count) const {
+float CascadedClassifier::prepareShifts(int level, float zoom, int count) const {
     ShiftTable& table = shiftTables_[level];
-    if (table.zoom == zoom && static_cast<int>(table.shifts.size()) >= count) {
-        return;
+    if (static_cast<int>(table.shifts.size()) >= count) {
+        return table.zoom;
     }
-    table.shifts.resize(count);
+    // A larger layer takes the level over with its own zoom, Haar features included: features of
+    // one zoom read where another maps the windows could reach beyond the frame.
+    if (table.zoom != zoom && !table.shifts.empty()) {
+        for (const StrongClassifier& stage : strongClassifiers) {
+            stage.forgetZoomLevel(zoom);
+        }
+    }
     table.zoom = zoom;
+    table.shifts.resize(count);
     for (int i = 0; i < count; ++i) {
         table.shifts[i] = zoomed(i, zoom);
     }
+    return zoom;
 }

@@ -77,13 +77,23 @@ void StrongClassifier::activate(int rmctRowBytes, int integralRowBytes, float zo
         layers_.resize(level + 1);
     }
     Layer& layer = layers_[level];
-    if (layer.zoom != zoom || layer.rmctRowBytes != rmctRowBytes ||
+    // Zooms that share a level share its scaled copies: the first to reach it made them.
+    const float levelZoom = layer.zoom == 0 ? zoom : layer.zoom;
+    if (layer.zoom != levelZoom || layer.rmctRowBytes != rmctRowBytes ||
         layer.integralRowBytes != integralRowBytes) {
-        layer = makeLayer(rmctRowBytes, integralRowBytes, zoom);
+        layer = makeLayer(rmctRowBytes, integralRowBytes, levelZoom);
     }
     span(active_.rmct, layer.rmct);
     span(active_.haar, layer.haar);
     span(active_.hog, hogProbes_);
+}
+
+void StrongClassifier::forgetZoomLevel(float zoom) const {
+    const size_t level = zoomLevel(zoom);
+    if (level < layers_.size()) {
+        layers_[level] = Layer();
+    }
+    active_ = Activation();
 }
 
 template <typename Change>

@@ -35,13 +35,14 @@ struct Layer {
     ZR::Image hog;
 };
 
-int naiveScore(const StrongClassifier& stage, const Layer& layer, int x, int y) {
+/// `zoom` maps the window into the frame.
+int naiveScore(const StrongClassifier& stage, const Layer& layer, int x, int y, float zoom) {
     int sum = 0;
     for (const auto& weak : stage.rmctClassifiers()) {
         sum += weak.votes()[*layer.rmct.data(x + weak.getPoint().x, y + weak.getPoint().y)];
     }
     const auto inFrame = [&](const ZR::Rect& rect) {
-        return zoomed(rect, layer.zoom).shifted(zoomed(x, layer.zoom), zoomed(y, layer.zoom));
+        return zoomed(rect, zoom).shifted(zoomed(x, zoom), zoomed(y, zoom));
     };
     for (const auto& weak : stage.haarClassifiers()) {
         sum += weak.votes()[naiveHaarIndex(layer.integral, inFrame(weak.allRect),
@@ -54,14 +55,14 @@ int naiveScore(const StrongClassifier& stage, const Layer& layer, int x, int y) 
     return sum;
 }
 
-AdaObjects naiveScan(const CascadedClassifier& cascade, const Layer& layer, int step = 1) {
+AdaObjects naiveScan(const CascadedClassifier& cascade, const Layer& layer, int step, float zoom) {
     AdaObjects objects;
     const ZR::Size window = cascade.getMonoSize();
     for (int y = 0; y + window.height <= layer.mono.height(); y += step) {
         for (int x = 0; x + window.width <= layer.mono.width(); x += step) {
             int score = 0;
             const auto passes = [&](const StrongClassifier& stage) {
-                return (score = naiveScore(stage, layer, x, y)) >= stage.getThreshold();
+                return (score = naiveScore(stage, layer, x, y, zoom)) >= stage.getThreshold();
             };
             if (std::all_of(cascade.stages().begin(), cascade.stages().end(), passes)) {
                 objects.push_back(cascade.makeObject({x, y}, score));
@@ -99,10 +100,12 @@ protected:
             {first, randomStage(3, 2, 0), randomStage(4, 2, 3), randomStage(2, 1, 4)}, WINDOW);
     }
 
+    /// `levelZoom`, if not 0, is the zoom that the cascade keeps for the layer's zoom level.
     static void expectNaiveResult(const CascadedClassifier& cascade, const Layer& layer,
-                                  int step = 1) {
+                                  int step = 1, float levelZoom = 0) {
         SCOPED_TRACE(testing::Message() << "zoom " << layer.zoom << ", step " << step);
-        const AdaObjects expected = naiveScan(cascade, layer, step);
+        const AdaObjects expected =
+            naiveScan(cascade, layer, step, levelZoom == 0 ? layer.zoom : levelZoom);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(layer.scan(cascade, step), expected);
     }
@@ -119,13 +122,24 @@ TEST_F(CascadedClassifierTest, ScansLikeANaiveReferenceWhateverTheFirstStage) {
         randomStage(0, 3, 0),
         randomStage(2, 2, 2),
     };
-    // 1 and 1.09 share a zoom level; the first layer is wider than a run of windows.
-    const Layer layers[] = {{{301, 13}, 1}, {{40, 33}, 1.09f}, {{37, 31}, 2.488f}, {{40, 33}, 1}};
+    // 1 and 1.09 share a zoom level. It keeps the first of them until a larger layer of it comes
+    // with the other. The first layer is wider than a run of windows.
+    const Layer wide{{301, 13}, 1};
+    const Layer near{{40, 33}, 1.09f};
+    const Layer far{{37, 31}, 2.488f};
+    const Layer unit{{40, 33}, 1};
+    using Scans = std::vector<std::pair<const Layer*, float>>;
+    const Scans orders[] = {
+        {{&wide, 1}, {&near, 1}, {&far, 2.488f}, {&unit, 1}},
+        {{&near, 1.09f}, {&far, 2.488f}, {&wide, 1}, {&near, 1}},
+    };
     for (const StrongClassifier& first : firstStages) {
-        const CascadedClassifier cascade = startingWith(first);
-        for (const Layer& layer : layers) {
-            for (const int step : {1, 2, 3}) {
-                expectNaiveResult(cascade, layer, step);
+        for (const Scans& order : orders) {
+            const CascadedClassifier cascade = startingWith(first);
+            for (const auto& [layer, levelZoom] : order) {
+                for (const int step : {1, 2, 3}) {
+                    expectNaiveResult(cascade, *layer, step, levelZoom);
+                }
             }
         }
     }
@@ -188,7 +202,7 @@ TEST_F(CascadedClassifierTest, DetectGivesTheSumOfTheLastStageThatRan) {
     };
     // It starts behind the first HOG stage, and needs the HOG image all the same.
     EXPECT_FALSE(detectFrom(1, layer_.mono.data()));
-    EXPECT_EQ(score, naiveScore(impassable, layer_, 0, 0));
+    EXPECT_EQ(score, naiveScore(impassable, layer_, 0, 0, layer_.zoom));
     score = 77;
     EXPECT_TRUE(detectFrom(3, layer_.mono.data()));
     EXPECT_EQ(score, 77);

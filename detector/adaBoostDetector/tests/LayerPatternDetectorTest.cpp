@@ -201,8 +201,11 @@ TEST(LayerPatternDetectorRoiTest, FindsOnTheDataItAsksForWhatItFindsOnTheWholeFr
             region.rect = ZR::Rect(ZR::Size(190, 140)).shifted(random() % 131, random() % 101);
             for (int layer = 0; layer < LAYERS; ++layer) {
                 SCOPED_TRACE(testing::Message() << region.rect << " layer " << layer);
+                // These zooms share zoom levels, each of which a cascade scans with the first zoom
+                // that reached it: every layer gets a cascade of its own.
+                CascadedClassifier own = *cascade;
                 LayerPatternDetector detector;
-                detector.setClassifiers({cascade});
+                detector.setClassifiers({&own});
                 const auto scanOn = [&](const DetectorData& data) {
                     detector.setData(&data.integral, &data.rmctPyramid, layer, nullptr, nullptr);
                     AdaObjects objects;

@@ -39,6 +39,34 @@ TEST(StrongClassifier, ScoresOnlyWhileActivated) {
     EXPECT_ASSERTION(stage.scoreRmct(codes), "pRmctBegin_");
 }
 
+/// The integral of pixels whose value is 8 times their column.
+ZR::Image rampIntegral(int width) {
+    ZR::Image integral;
+    ZR::computeIntegral(
+        imageOf<ZR::uchar>({width, 13}, ZR::COLOR_MODE_MONO, [](int x, int) { return 8 * x; }),
+        integral);
+    return integral;
+}
+
+TEST(StrongClassifier, KeepsTheHaarFeaturesScaledByTheFirstZoomOfALevel) {
+    // Index 127 + half the mean: 127 + 22 over 12 columns, 127 + 24 over 13.
+    StrongClassifier stage = HandMade::stage(0, HandMade::haar({0, 0, 12, 12}, {}, indexVotes()));
+    const ZR::Image narrow = rampIntegral(20);
+    const ZR::Image wide = rampIntegral(31);
+    const auto scoreAt = [&](float zoom, const ZR::Image& integral) {
+        stage.activate(1, integral.stripLength(), zoom);
+        return stage.scoreHaar(integral.row<uint32_t>(0));
+    };
+    EXPECT_EQ(scoreAt(1, narrow), 21);
+    EXPECT_EQ(scoreAt(1.09f, narrow), 21);
+    EXPECT_EQ(scoreAt(1.09f, wide), 21);
+    EXPECT_EQ(scoreAt(1.1f, narrow), 23);
+
+    stage.rotate({12, 12});  // Maps the rectangle onto itself.
+    EXPECT_EQ(scoreAt(1.09f, wide), 23);
+    EXPECT_EQ(scoreAt(1, narrow), 23);
+}
+
 TEST(StrongClassifier, NeedsItsHogBlocksAndAPixelAroundThem) {
     StrongClassifier stage;
     EXPECT_EQ(stage.calculateHogRoi(), ZR::Rect());

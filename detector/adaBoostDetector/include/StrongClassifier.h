@@ -8,8 +8,9 @@
 #include "WeakClassifierHog.h"
 #include "WeakClassifierRmct.h"
 
-/// The index of the nearest layer in a pyramid that starts at 1 and steps by 1.2. Asserts on a zoom
-/// below that of every layer (about 0.76), or not finite.
+/// The index of the nearest layer in a pyramid that starts at 1 and steps by 1.2, truncated toward
+/// zero: negative below about 0.76, where no such layer lies. Asserts on a zoom that is not
+/// positive and finite.
 int zoomLevel(float zoom);
 
 /// One stage of a cascade: a window passes when the votes of all its weak classifiers add up to at
@@ -62,7 +63,8 @@ public:
     /// Prepares the scores for one pyramid layer: for the row lengths of its RMCT image and of the
     /// frame's integral image. Costs next to nothing for a layer it has seen before. The Haar
     /// features are scaled by the first zoom of its level (`zoomLevel`) since the stage last
-    /// changed, and kept for every zoom of that level.
+    /// changed, and kept for every zoom of that level; with Haar features it asserts that the level
+    /// is not negative.
     void activate(int rmctRowBytes, int integralRowBytes, float zoom) const;
     /// Drops the scaled Haar features of the level of `zoom` and ends the activation, so that the
     /// next activation at that level scales by the zoom it is given.
@@ -113,13 +115,11 @@ private:
     template <typename Weak>
     using Probes = std::vector<Probe<typename Weak::Reader>>;
 
-    /// The probes of one zoom level, and the layer they were made for.
-    struct Layer {
+    /// The Haar features of one zoom level, scaled by `zoom` for integral rows `rowBytes` apart.
+    struct HaarLevel {
         float zoom = 0;
-        int rmctRowBytes = 0;
-        int integralRowBytes = 0;
-        Probes<WeakClassifierRmct> rmct;
-        Probes<WeakClassifierHaar> haar;
+        int rowBytes = 0;
+        Probes<WeakClassifierHaar> probes;
     };
 
     struct Activation {
@@ -138,7 +138,9 @@ private:
     }
 
     int sumHogVotes(const ZR::Image& hogIntegral) const;
-    Layer makeLayer(int rmctRowBytes, int integralRowBytes, float zoom) const;
+    void activateRmct(int rowBytes) const;
+    void activateHaar(int rowBytes, float zoom) const;
+    void scaleHaar(HaarLevel& level) const;
     void clearActivation();
 
     template <typename Change>
@@ -150,6 +152,8 @@ private:
     int threshold_ = 0;
 
     mutable Activation active_;
-    mutable std::vector<Layer> layers_;
+    mutable int rmctRowBytes_ = 0;
+    mutable Probes<WeakClassifierRmct> rmctProbes_;
+    mutable std::vector<HaarLevel> haarLevels_;
     mutable Probes<WeakClassifierHog> hogProbes_;
 };

@@ -17,7 +17,7 @@ void span(Range& range, const Probes& probes) {
 
 int zoomLevel(float zoom) {
     const double level = std::log(double{zoom}) / LOG_ZOOM_STEP + 0.5;
-    ZR_ASSERT(level > -1 && std::isfinite(level), "no pyramid layer has the zoom " << zoom);
+    ZR_ASSERT(std::isfinite(level), "no pyramid layer has the zoom " << zoom);
     return static_cast<int>(level);
 }
 
@@ -72,28 +72,60 @@ void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {
 }
 
 void StrongClassifier::activate(int rmctRowBytes, int integralRowBytes, float zoom) const {
-    const size_t level = zoomLevel(zoom);
-    if (level >= layers_.size()) {
-        layers_.resize(level + 1);
-    }
-    Layer& layer = layers_[level];
-    // Zooms that share a level share its scaled copies: the first to reach it made them.
-    const float levelZoom = layer.zoom == 0 ? zoom : layer.zoom;
-    if (layer.zoom != levelZoom || layer.rmctRowBytes != rmctRowBytes ||
-        layer.integralRowBytes != integralRowBytes) {
-        layer = makeLayer(rmctRowBytes, integralRowBytes, levelZoom);
-    }
-    span(active_.rmct, layer.rmct);
-    span(active_.haar, layer.haar);
+    activateRmct(rmctRowBytes);
+    activateHaar(integralRowBytes, zoom);
     span(active_.hog, hogProbes_);
 }
 
 void StrongClassifier::forgetZoomLevel(float zoom) const {
-    const size_t level = zoomLevel(zoom);
-    if (level < layers_.size()) {
-        layers_[level] = Layer();
-    }
     active_ = Activation();
+    const int level = haarClassifiers_.empty() ? -1 : zoomLevel(zoom);
+    if (level >= 0 && level < static_cast<int>(haarLevels_.size())) {
+        haarLevels_[level] = HaarLevel();
+    }
+}
+
+void StrongClassifier::activateRmct(int rowBytes) const {
+    if (rmctProbes_.size() != rmctClassifiers_.size() || rmctRowBytes_ != rowBytes) {
+        rmctProbes_.clear();
+        for (const WeakClassifierRmct& weak : rmctClassifiers_) {
+            rmctProbes_.push_back({weak.reader(rowBytes), weak.votes()});
+        }
+        rmctRowBytes_ = rowBytes;
+    }
+    span(active_.rmct, rmctProbes_);
+}
+
+void StrongClassifier::activateHaar(int rowBytes, float zoom) const {
+    if (haarClassifiers_.empty()) {
+        active_.haar = {};
+        return;
+    }
+    const int level = zoomLevel(zoom);
+    ZR_ASSERT(level >= 0, "no pyramid layer has the zoom " << zoom);
+    if (level >= static_cast<int>(haarLevels_.size())) {
+        haarLevels_.resize(level + 1);
+    }
+    HaarLevel& entry = haarLevels_[level];
+    // Zooms that share a level share its scaled copies: the first to reach it made them.
+    if (entry.probes.size() != haarClassifiers_.size()) {
+        entry.zoom = zoom;
+        entry.rowBytes = rowBytes;
+        scaleHaar(entry);
+    } else if (entry.rowBytes != rowBytes) {
+        entry.rowBytes = rowBytes;
+        scaleHaar(entry);
+    }
+    span(active_.haar, entry.probes);
+}
+
+void StrongClassifier::scaleHaar(HaarLevel& level) const {
+    level.probes.clear();
+    WeakClassifierHaar scaled;
+    for (const WeakClassifierHaar& weak : haarClassifiers_) {
+        scaled.resize(weak, level.zoom);
+        level.probes.push_back({scaled.reader(level.rowBytes), weak.votes()});
+    }
 }
 
 template <typename Change>
@@ -117,24 +149,9 @@ int StrongClassifier::sumHogVotes(const ZR::Image& hogIntegral) const {
     return sumVotes(active_.hog, hogIntegral.row<uint32_t>(0));
 }
 
-StrongClassifier::Layer StrongClassifier::makeLayer(int rmctRowBytes, int integralRowBytes,
-                                                    float zoom) const {
-    Layer layer{zoom, rmctRowBytes, integralRowBytes, {}, {}};
-    layer.rmct.reserve(rmctClassifiers_.size());
-    for (const WeakClassifierRmct& weak : rmctClassifiers_) {
-        layer.rmct.push_back({weak.reader(rmctRowBytes), weak.votes()});
-    }
-    layer.haar.reserve(haarClassifiers_.size());
-    WeakClassifierHaar scaled;
-    for (const WeakClassifierHaar& weak : haarClassifiers_) {
-        scaled.resize(weak, zoom);
-        layer.haar.push_back({scaled.reader(integralRowBytes), weak.votes()});
-    }
-    return layer;
-}
-
 void StrongClassifier::clearActivation() {
     active_ = Activation();
-    layers_.clear();
+    rmctProbes_.clear();
+    haarLevels_.clear();
     hogProbes_.clear();
 }

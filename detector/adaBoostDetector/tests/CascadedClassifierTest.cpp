@@ -145,6 +145,11 @@ TEST_F(CascadedClassifierTest, ScansLikeANaiveReferenceWhateverTheFirstStage) {
     }
 }
 
+TEST_F(CascadedClassifierTest, ScansEnlargedLayersWithoutHaarFeatures) {
+    const CascadedClassifier cascade = HandMade::cascade({randomStage(5, 0, 0)}, WINDOW);
+    expectNaiveResult(cascade, Layer({30, 25}, 0.5f), 2);
+}
+
 TEST_F(CascadedClassifierTest, FollowsChangesMadeAfterAScan) {
     CascadedClassifier cascade = HandMade::cascade({randomStage(5, 0, 0)}, WINDOW);
     expectNaiveResult(cascade, layer_);

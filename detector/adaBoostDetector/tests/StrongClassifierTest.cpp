@@ -9,7 +9,9 @@ TEST(ZoomLevel, IsTheNearestPyramidLayer) {
     EXPECT_EQ(zoomLevel(1.09f), 0);
     EXPECT_EQ(zoomLevel(1.1f), 1);
     EXPECT_EQ(zoomLevel(2.985984f), 6);
-    for (const float zoom : {0.7f, 0.0f, -1.0f, NAN, INFINITY}) {
+    EXPECT_EQ(zoomLevel(0.7f), -1);
+    EXPECT_EQ(zoomLevel(0.5f), -3);
+    for (const float zoom : {0.0f, -1.0f, NAN, INFINITY}) {
         EXPECT_ASSERTION(zoomLevel(zoom), "no pyramid layer");
     }
 }
@@ -37,6 +39,17 @@ TEST(StrongClassifier, ScoresOnlyWhileActivated) {
     stage.reset();
     EXPECT_EQ(stage.getThreshold(), 5);
     EXPECT_ASSERTION(stage.scoreRmct(codes), "pRmctBegin_");
+}
+
+TEST(StrongClassifier, NeedsAZoomLevelOnlyForHaarFeatures) {
+    const ZR::uchar codes[] = {7, 200};
+    StrongClassifier stage = HandMade::stage(0, HandMade::rmct(1, 0, indexVotes()));
+    stage.activate(2, 0, 0.5f);
+    EXPECT_EQ(stage.scoreRmct(codes), 200 - 128);
+    stage.addHaarClassifier(HandMade::haar({0, 0, 1, 1}, {}, indexVotes()));
+    EXPECT_ASSERTION(stage.activate(2, 4, 0.7f), "no pyramid layer has the zoom 0.7");
+    stage.activate(2, 4, 0.8f);
+    EXPECT_EQ(stage.scoreRmct(codes), 200 - 128);
 }
 
 /// The integral of pixels whose value is 8 times their column.

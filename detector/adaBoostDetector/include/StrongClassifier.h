@@ -22,6 +22,8 @@ public:
     struct Range {
         const Probe<typename Weak::Reader>* first = nullptr;
         const Probe<typename Weak::Reader>* last = nullptr;
+        /// Each probe has its table.
+        bool hasVotes = false;
 
         Range() = default;
         Range(const Range&) {}
@@ -70,8 +72,8 @@ public:
     /// next activation at that level scales by the zoom it is given.
     void forgetZoomLevel(float zoom) const;
 
-    // The sums of the votes for one window. They assert that the stage is activated, and the first
-    // two that it has weak classifiers of their kind.
+    // The sums of the votes for one window. They assert that the stage is activated, that its weak
+    // classifiers of the kind have tables, and the first two that it has some.
 
     /// `rmctWindow` is the window's top-left pixel in the layer.
     int scoreRmct(const ZR::uchar* rmctWindow) const { return sumVotes(rmctProbes(), rmctWindow); }
@@ -86,11 +88,11 @@ public:
     /// What the first two add up, for a scan that scores many windows at once.
     const Range<WeakClassifierRmct>& rmctProbes() const {
         ZR_ASSERT_AS(active_.rmct.first, "(pRmctBegin_)", "0 == NULL\n");
-        return active_.rmct;
+        return withVotes(active_.rmct);
     }
     const Range<WeakClassifierHaar>& haarProbes() const {
         ZR_ASSERT_AS(active_.haar.first, "(pHaarBegin_)", "0 == NULL\n");
-        return active_.haar;
+        return withVotes(active_.haar);
     }
 
     /// Both end the activation.
@@ -127,6 +129,12 @@ private:
         Range<WeakClassifierHaar> haar;
         Range<WeakClassifierHog> hog;
     };
+
+    template <typename Weak>
+    static const Range<Weak>& withVotes(const Range<Weak>& range) {
+        ZR_ASSERT_AS(range.hasVotes, "(pData)", "0 == NULL\n");
+        return range;
+    }
 
     template <typename Weak, typename Element>
     static int sumVotes(const Range<Weak>& probes, const Element* window) {

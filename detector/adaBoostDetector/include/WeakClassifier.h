@@ -23,6 +23,8 @@ public:
         ZR_ASSERT_NOT_NULL(pData);
         return pData;
     }
+    /// Null without a table.
+    const ZR::schar* data() const { return pData; }
 
 protected:
     /// False when either has no table.

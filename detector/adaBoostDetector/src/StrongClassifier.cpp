@@ -1,5 +1,6 @@
 #include "StrongClassifier.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,6 +12,8 @@ template <typename Range, typename Probes>
 void span(Range& range, const Probes& probes) {
     range.first = probes.empty() ? nullptr : probes.data();
     range.last = range.first + probes.size();
+    range.hasVotes = std::all_of(probes.begin(), probes.end(),
+                                 [](const auto& probe) { return probe.votes != nullptr; });
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {
     Probes<WeakClassifierHog> probes;
     probes.reserve(hogClassifiers_.size());
     for (const WeakClassifierHog& weak : hogClassifiers_) {
-        probes.push_back({weak.reader(roi), weak.votes()});
+        probes.push_back({weak.reader(roi), weak.data()});
     }
     hogProbes_ = std::move(probes);
     if (active_.hog.first) {
@@ -89,7 +92,7 @@ void StrongClassifier::activateRmct(int rowBytes) const {
     if (rmctProbes_.size() != rmctClassifiers_.size() || rmctRowBytes_ != rowBytes) {
         rmctProbes_.clear();
         for (const WeakClassifierRmct& weak : rmctClassifiers_) {
-            rmctProbes_.push_back({weak.reader(rowBytes), weak.votes()});
+            rmctProbes_.push_back({weak.reader(rowBytes), weak.data()});
         }
         rmctRowBytes_ = rowBytes;
     }
@@ -124,7 +127,7 @@ void StrongClassifier::scaleHaar(HaarLevel& level) const {
     WeakClassifierHaar scaled;
     for (const WeakClassifierHaar& weak : haarClassifiers_) {
         scaled.resize(weak, level.zoom);
-        level.probes.push_back({scaled.reader(level.rowBytes), weak.votes()});
+        level.probes.push_back({scaled.reader(level.rowBytes), weak.data()});
     }
 }
 
@@ -146,7 +149,7 @@ void StrongClassifier::flip(const ZR::Size& windowSize) {
 
 int StrongClassifier::sumHogVotes(const ZR::Image& hogIntegral) const {
     ZR_ASSERT_AS(active_.hog.first, "(pHogBegin_)", "0 == NULL\n");
-    return sumVotes(active_.hog, hogIntegral.row<uint32_t>(0));
+    return sumVotes(withVotes(active_.hog), hogIntegral.row<uint32_t>(0));
 }
 
 void StrongClassifier::clearActivation() {

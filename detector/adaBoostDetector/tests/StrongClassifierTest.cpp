@@ -52,6 +52,20 @@ TEST(StrongClassifier, NeedsAZoomLevelOnlyForHaarFeatures) {
     EXPECT_EQ(stage.scoreRmct(codes), 200 - 128);
 }
 
+TEST(StrongClassifier, NeedsTheVoteTablesOnlyToScore) {
+    StrongClassifier stage =
+        HandMade::stage(0, HandMade::rmct(1, 0, nullptr), HandMade::haar({0, 0, 1, 1}, {}, nullptr),
+                        HandMade::hog({0, 0, 2, 2}, {0, 0, 1, 1}, 0, nullptr));
+    stage.moveHogRoi({0, 0, 2, 2});
+    stage.activate(2, 16, 1);
+    const ZR::uchar codes[] = {7, 200};
+    const uint32_t cells[8] = {};
+    const ZR::Image hog({3, 3}, ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+    EXPECT_ASSERTION(stage.scoreRmct(codes), "(pData)");
+    EXPECT_ASSERTION(stage.scoreHaar(cells), "(pData)");
+    EXPECT_ASSERTION(stage.scoreHog(hog), "(pData)");
+}
+
 /// The integral of pixels whose value is 8 times their column.
 ZR::Image rampIntegral(int width) {
     ZR::Image integral;

@@ -59,7 +59,9 @@ public:
     /// The part of the window that the HOG features need: their blocks and one pixel around them.
     /// All zero when there are none.
     ZR::Rect calculateHogRoi() const;
-    /// Makes the HOG features read the HOG integral image of the part `roi` of the window.
+    /// Makes the HOG features read the HOG integral image of the part `roi` of the window. Until
+    /// then each reads where it was placed itself (`WeakClassifierHog::moveHogRoi`); turns and
+    /// mirroring take the part along.
     void moveHogRoi(const ZR::Rect& roi) const;
 
     /// Prepares the scores for one pyramid layer: for the row lengths of its RMCT image and of the
@@ -146,6 +148,7 @@ private:
     }
 
     int sumHogVotes(const ZR::Image& hogIntegral) const;
+    void placeHog() const;
     void activateRmct(int rowBytes) const;
     void activateHaar(int rowBytes, float zoom) const;
     void scaleHaar(HaarLevel& level) const;
@@ -163,5 +166,7 @@ private:
     mutable int rmctRowBytes_ = 0;
     mutable Probes<WeakClassifierRmct> rmctProbes_;
     mutable std::vector<HaarLevel> haarLevels_;
+    /// Where the HOG features read, one probe each; empty when they are not placed.
+    mutable ZR::Rect hogRoi_;
     mutable Probes<WeakClassifierHog> hogProbes_;
 };

@@ -36,10 +36,13 @@ public:
     /// The block lies inside the window, and the cell inside the block.
     bool fitsIn(const ZR::Size& windowSize) const;
 
-    /// For the HOG integral image of the part `roi` of the window.
+    /// For the HOG integral image of the part `roi` of the window; reads the first cell only, which
+    /// gives the first vote, when `roi` is empty.
     Reader reader(const ZR::Rect& roi) const;
-    /// Prepares `classify` for that image, until the next turn or mirroring.
-    void moveHogRoi(const ZR::Rect& roi) { reader_ = reader(roi); }
+    /// Prepares `classify` for that image. Turns and mirroring take the part along.
+    void moveHogRoi(const ZR::Rect& roi);
+    /// What `classify` reads.
+    const Reader& placedReader() const { return reader_; }
     int classify(const ZR::Image& hog) const {
         return votes()[reader_.index(hog.row<uint32_t>(0))];
     }
@@ -60,5 +63,6 @@ private:
     ZR::Rect cell_;
     ZR::Rect block_;
     ZR::schar sector_ = 0;
+    ZR::Rect roi_;
     Reader reader_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "WindowGeometry.h"
+
 namespace {
 
 /// The natural logarithm of 1.2f.
@@ -45,6 +47,7 @@ void StrongClassifier::addWeakClassifier(const WeakClassifierHog& hogClassifier)
               int{hogClassifier.getSector()} << " >= " << WeakClassifierHog::NUM_SECTORS << "\n");
     clearActivation();
     hogClassifiers_.push_back(hogClassifier);
+    placeHog();
 }
 
 size_t StrongClassifier::size() const {
@@ -63,12 +66,16 @@ ZR::Rect StrongClassifier::calculateHogRoi() const {
 }
 
 void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {
-    Probes<WeakClassifierHog> probes;
-    probes.reserve(hogClassifiers_.size());
+    hogRoi_ = roi;
+    placeHog();
+}
+
+void StrongClassifier::placeHog() const {
+    hogProbes_.clear();
     for (const WeakClassifierHog& weak : hogClassifiers_) {
-        probes.push_back({weak.reader(roi), weak.data()});
+        const auto reader = hogRoi_.isEmpty() ? weak.placedReader() : weak.reader(hogRoi_);
+        hogProbes_.push_back({reader, weak.data()});
     }
-    hogProbes_ = std::move(probes);
     if (active_.hog.first) {
         span(active_.hog, hogProbes_);
     }
@@ -141,10 +148,12 @@ void StrongClassifier::changeEach(Change change) {
 
 void StrongClassifier::rotate(const ZR::Size& windowSize) {
     changeEach([&](auto& weak) { weak.rotate(windowSize); });
+    moveHogRoi(hogRoi_.isEmpty() ? hogRoi_ : rotateRectOnSize(hogRoi_, windowSize));
 }
 
 void StrongClassifier::flip(const ZR::Size& windowSize) {
     changeEach([&](auto& weak) { weak.flip(windowSize); });
+    moveHogRoi(hogRoi_.isEmpty() ? hogRoi_ : flipRectOnSize(hogRoi_, windowSize));
 }
 
 int StrongClassifier::sumHogVotes(const ZR::Image& hogIntegral) const {
@@ -156,5 +165,4 @@ void StrongClassifier::clearActivation() {
     active_ = Activation();
     rmctProbes_.clear();
     haarLevels_.clear();
-    hogProbes_.clear();
 }

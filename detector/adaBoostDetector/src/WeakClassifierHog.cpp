@@ -18,6 +18,9 @@ bool WeakClassifierHog::fitsIn(const ZR::Size& windowSize) const {
 }
 
 WeakClassifierHog::Reader WeakClassifierHog::reader(const ZR::Rect& roi) const {
+    if (roi.isEmpty()) {
+        return {};
+    }
     const int rowLength = CHANNELS * (roi.width() + 1);
     const auto corners = [&](const ZR::Rect& box, int channel) {
         return BoxCorners(box.shifted(-roi.left, -roi.top), rowLength, CHANNELS, channel);
@@ -25,18 +28,23 @@ WeakClassifierHog::Reader WeakClassifierHog::reader(const ZR::Rect& roi) const {
     return {corners(cell_, getSector()), corners(block_, TOTAL_CHANNEL)};
 }
 
+void WeakClassifierHog::moveHogRoi(const ZR::Rect& roi) {
+    roi_ = roi;
+    reader_ = reader(roi);
+}
+
 void WeakClassifierHog::rotate(const ZR::Size& windowSize) {
     cell_ = rotateRectOnSize(cell_, windowSize);
     block_ = rotateRectOnSize(block_, windowSize);
     sector_ = static_cast<ZR::schar>((getSector() + SECTORS_PER_QUARTER_TURN) % NUM_SECTORS);
-    reader_ = Reader();
+    moveHogRoi(roi_.isEmpty() ? roi_ : rotateRectOnSize(roi_, windowSize));
 }
 
 void WeakClassifierHog::flip(const ZR::Size& windowSize) {
     cell_ = flipRectOnSize(cell_, windowSize);
     block_ = flipRectOnSize(block_, windowSize);
     sector_ = static_cast<ZR::schar>((NUM_SECTORS - getSector()) % NUM_SECTORS);
-    reader_ = Reader();
+    moveHogRoi(roi_.isEmpty() ? roi_ : flipRectOnSize(roi_, windowSize));
 }
 
 bool WeakClassifierHog::operator==(const WeakClassifierHog& other) const {

@@ -1,4 +1,5 @@
 #include "CascadeTesting.h"
+#include "WindowGeometry.h"
 
 namespace {
 
@@ -56,7 +57,6 @@ TEST(StrongClassifier, NeedsTheVoteTablesOnlyToScore) {
     StrongClassifier stage =
         HandMade::stage(0, HandMade::rmct(1, 0, nullptr), HandMade::haar({0, 0, 1, 1}, {}, nullptr),
                         HandMade::hog({0, 0, 2, 2}, {0, 0, 1, 1}, 0, nullptr));
-    stage.moveHogRoi({0, 0, 2, 2});
     stage.activate(2, 16, 1);
     const ZR::uchar codes[] = {7, 200};
     const uint32_t cells[8] = {};
@@ -92,6 +92,44 @@ TEST(StrongClassifier, KeepsTheHaarFeaturesScaledByTheFirstZoomOfALevel) {
     stage.rotate({12, 12});  // Maps the rectangle onto itself.
     EXPECT_EQ(scoreAt(1.09f, wide), 23);
     EXPECT_EQ(scoreAt(1, narrow), 23);
+}
+
+ZR::Image hogOf(const ZR::Image& mono, const ZR::Rect& rect) {
+    ZR::Image hog;
+    ZR::computeIntegralHog(mono, hog, rect, ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+    return hog;
+}
+
+TEST(StrongClassifier, ScoresItsHogFeaturesWhereTheyWerePlaced) {
+    const ZR::Size window(16, 12);
+    const ZR::Rect block(2, 3, 9, 10);
+    const ZR::Rect cell(3, 4, 6, 8);
+    StrongClassifier stage = HandMade::stage(0, HandMade::hog(block, cell, 2, indexVotes()));
+    const ZR::Image mono = randomImage(window, ZR::COLOR_MODE_MONO);
+    const ZR::Rect roi = stage.calculateHogRoi();
+    stage.activate(16, 0, 1);
+    EXPECT_EQ(stage.scoreHog(hogOf(mono, roi)), -128);  // Not placed: the first vote.
+
+    stage.moveHogRoi(roi);
+    stage.addRmctClassifier(HandMade::rmct(0, 0, indexVotes()));
+    stage.activate(16, 0, 1);
+    EXPECT_EQ(stage.scoreHog(hogOf(mono, roi)) + 128,
+              naiveHogIndex(hogOf(mono, mono.rect()), block, cell, 2));
+
+    const ZR::Image turned = randomImage({12, 16}, ZR::COLOR_MODE_MONO);
+    const ZR::Image mirrored = randomImage({16, 12}, ZR::COLOR_MODE_MONO);
+    stage.rotate(window);
+    stage.activate(12, 0, 1);
+    EXPECT_EQ(stage.scoreHog(hogOf(turned, stage.calculateHogRoi())) + 128,
+              naiveHogIndex(hogOf(turned, turned.rect()), rotateRectOnSize(block, window),
+                            rotateRectOnSize(cell, window), 5));
+    stage.rotate({12, 16});
+    stage.flip(window);
+    stage.activate(16, 0, 1);
+    const WeakClassifierHog& weak = stage.hogClassifiers().front();
+    EXPECT_EQ(stage.scoreHog(hogOf(mirrored, stage.calculateHogRoi())) + 128,
+              naiveHogIndex(hogOf(mirrored, mirrored.rect()), weak.getBlock(), weak.getCell(),
+                            weak.getSector()));
 }
 
 TEST(StrongClassifier, NeedsItsHogBlocksAndAPixelAroundThem) {

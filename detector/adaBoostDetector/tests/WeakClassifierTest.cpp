@@ -125,6 +125,27 @@ TEST(WeakClassifierHog, TurnsAndMirrorsItsSector) {
     }
 }
 
+TEST(WeakClassifierHog, TakesItsRegionAlongWhenTurnedOrMirrored) {
+    const ZR::Size window(14, 11);
+    using Change = std::function<void(WeakClassifierHog&)>;
+    const std::pair<Change, ZR::Rect> cases[] = {
+        {[&](auto& weak) { weak.rotate(window); }, {2, 2, 10, 13}},
+        {[&](auto& weak) { weak.flip(window); }, {2, 2, 13, 10}},
+    };
+    const ZR::Image mono = randomImage({14, 14}, ZR::COLOR_MODE_MONO);
+    ZR::Image whole;
+    ZR::computeIntegralHog(mono, whole, mono.rect(), ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+    for (const auto& [change, moved] : cases) {
+        WeakClassifierHog weak = HandMade::hog({2, 3, 9, 9}, {3, 4, 6, 8}, 1, indexVotes());
+        weak.moveHogRoi({1, 2, 12, 10});
+        change(weak);
+        ZR::Image part;
+        ZR::computeIntegralHog(mono, part, moved, ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+        EXPECT_EQ(weak.classify(part) + 128,
+                  naiveHogIndex(whole, weak.getBlock(), weak.getCell(), weak.getSector()));
+    }
+}
+
 TEST(WeakClassifier, StaysInsideItsTableOnAnInconsistentIntegral) {
     const ZR::Image noise = randomImage({30, 30}, ZR::COLOR_MODE_INTEGRAL);
     const auto haar = HandMade::haar({0, 0, 2, 1}, {0, 0, 1, 1}, nullptr).reader(30 * 4);

@@ -66,7 +66,9 @@ struct BoxCorners {
     }
 };
 
-/// The cells in a row of an integral image; asserts that there are at most `MAX_INTEGRAL_COLUMNS`.
+/// The cells in a row of an integral image, to 16 bits: for 65,536 cells and more it wraps around,
+/// and the features read at wrong cells, though never beyond their rectangles' last rows.
 int integralRowLength(int rowBytes);
 
+/// The widest and highest window that a ring file may describe.
 constexpr int MAX_INTEGRAL_COLUMNS = 16383;

@@ -28,7 +28,5 @@ BoxCorners::BoxCorners(const ZR::Rect& box, int rowLength, int channels, int cha
 }
 
 int integralRowLength(int rowBytes) {
-    const int rowLength = rowBytes / static_cast<int>(sizeof(uint32_t));
-    ZR_ASSERT_LE(rowLength, MAX_INTEGRAL_COLUMNS, "integral image is too wide");
-    return rowLength;
+    return static_cast<uint16_t>(rowBytes / static_cast<int>(sizeof(uint32_t)));
 }

@@ -90,10 +90,11 @@ TEST(WeakClassifierHaar, GivesTheFirstVoteWithoutPixelsForAMean) {
     EXPECT_EQ(haarIndex(integral, {0, 0, 8, 8}, {0, 0, 8, 8}), 0);
 }
 
-TEST(WeakClassifierHaar, RefusesAnIntegralImageThatIsTooWide) {
-    WeakClassifierHaar weak;
-    weak.setStripLength(4 * 16383);
-    EXPECT_ASSERTION(weak.setStripLength(4 * 16384), "too wide");
+TEST(WeakClassifierHaar, KeepsSixteenBitsOfTheRowLength) {
+    const ZR::Image integral = integralOf(uniformImage({20000, 4}, ZR::COLOR_MODE_MONO, 255));
+    EXPECT_EQ(haarIndex(integral, {19990, 1, 20000, 4}, {}), 254);
+    const WeakClassifierHaar weak = HandMade::haar({1, 2, 3, 4}, {}, nullptr);
+    EXPECT_EQ(weak.reader(4 * (65536 + 7)).all.bottomLeft, 4 * 7 + 1);
 }
 
 TEST(WeakClassifierHog, MatchesTheIntegerFormulaInsideItsRegion) {

@@ -119,6 +119,12 @@ private:
     template <typename Weak>
     using Probes = std::vector<Probe<typename Weak::Reader>>;
 
+    /// The RMCT features for images whose rows lie `rowBytes` apart.
+    struct RmctLayout {
+        int rowBytes = 0;
+        Probes<WeakClassifierRmct> probes;
+    };
+
     /// The Haar features of one zoom level, scaled by `zoom` for integral rows `rowBytes` apart.
     struct HaarLevel {
         float zoom = 0;
@@ -163,8 +169,7 @@ private:
     int threshold_ = 0;
 
     mutable Activation active_;
-    mutable int rmctRowBytes_ = 0;
-    mutable Probes<WeakClassifierRmct> rmctProbes_;
+    mutable std::vector<RmctLayout> rmctLayouts_;
     mutable std::vector<HaarLevel> haarLevels_;
     /// Where the HOG features read, one probe each; empty when they are not placed.
     mutable ZR::Rect hogRoi_;

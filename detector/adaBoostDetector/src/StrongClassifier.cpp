@@ -7,6 +7,9 @@
 
 namespace {
 
+/// Row lengths of RMCT images that a stage keeps its features for: more than a pyramid has layers.
+constexpr size_t MAX_RMCT_LAYOUTS = 32;
+
 /// The natural logarithm of 1.2f.
 constexpr double LOG_ZOOM_STEP = 0.18232159653038368;
 
@@ -96,14 +99,20 @@ void StrongClassifier::forgetZoomLevel(float zoom) const {
 }
 
 void StrongClassifier::activateRmct(int rowBytes) const {
-    if (rmctProbes_.size() != rmctClassifiers_.size() || rmctRowBytes_ != rowBytes) {
-        rmctProbes_.clear();
-        for (const WeakClassifierRmct& weak : rmctClassifiers_) {
-            rmctProbes_.push_back({weak.reader(rowBytes), weak.data()});
+    // One for each layer of a pyramid, kept over the frames.
+    auto layout =
+        std::find_if(rmctLayouts_.begin(), rmctLayouts_.end(),
+                     [rowBytes](const RmctLayout& each) { return each.rowBytes == rowBytes; });
+    if (layout == rmctLayouts_.end()) {
+        if (rmctLayouts_.size() == MAX_RMCT_LAYOUTS) {
+            rmctLayouts_.erase(rmctLayouts_.begin());
         }
-        rmctRowBytes_ = rowBytes;
+        layout = rmctLayouts_.insert(rmctLayouts_.end(), {rowBytes, {}});
+        for (const WeakClassifierRmct& weak : rmctClassifiers_) {
+            layout->probes.push_back({weak.reader(rowBytes), weak.data()});
+        }
     }
-    span(active_.rmct, rmctProbes_);
+    span(active_.rmct, layout->probes);
 }
 
 void StrongClassifier::activateHaar(int rowBytes, float zoom) const {
@@ -163,6 +172,6 @@ int StrongClassifier::sumHogVotes(const ZR::Image& hogIntegral) const {
 
 void StrongClassifier::clearActivation() {
     active_ = Activation();
-    rmctProbes_.clear();
+    rmctLayouts_.clear();
     haarLevels_.clear();
 }

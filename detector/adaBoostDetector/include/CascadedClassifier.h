@@ -29,7 +29,8 @@ public:
     void calculateHogRoi() const;
 
     /// Prepares `detect` for one layer. Asserts that there are stages and that the HOG features lie
-    /// inside `monoSize`, a pixel away from its edges.
+    /// inside `monoSize`, a pixel away from its edges. The stages keep the Haar features of the
+    /// first zoom of each level (`StrongClassifier::activate`).
     void activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
                   const ZR::Size& monoSize) const;
 

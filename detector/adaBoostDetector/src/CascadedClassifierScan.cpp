@@ -239,9 +239,10 @@ float CascadedClassifier::prepareShifts(int level, float zoom, int count) const 
     if (static_cast<int>(table.shifts.size()) >= count) {
         return table.zoom;
     }
-    // A larger layer takes the level over with its own zoom, Haar features included: features of
-    // one zoom read where another maps the windows could reach beyond the frame.
-    if (table.zoom != zoom && !table.shifts.empty()) {
+    // A new table, or a larger layer, gives the level its zoom, Haar features included, though an
+    // activation of its own may have scaled them before: features of one zoom read where another
+    // maps the windows could reach beyond the frame.
+    if (table.zoom != zoom) {
         for (const StrongClassifier& stage : strongClassifiers) {
             stage.forgetZoomLevel(zoom);
         }

@@ -145,6 +145,14 @@ TEST_F(CascadedClassifierTest, ScansLikeANaiveReferenceWhateverTheFirstStage) {
     }
 }
 
+TEST_F(CascadedClassifierTest, ScansALevelWithTheZoomOfItsFirstScan) {
+    const CascadedClassifier cascade = startingWith(randomStage(2, 2, 0));
+    // 1.25 shares the level of the layer's 1.2.
+    cascade.activate(layer_.rmct.stripLength(), layer_.mono.stripLength(),
+                     layer_.integral.stripLength(), 1.25f, WINDOW);
+    expectNaiveResult(cascade, layer_);
+}
+
 TEST_F(CascadedClassifierTest, ScansEnlargedLayersWithoutHaarFeatures) {
     const CascadedClassifier cascade = HandMade::cascade({randomStage(5, 0, 0)}, WINDOW);
     expectNaiveResult(cascade, Layer({30, 25}, 0.5f), 2);

@@ -123,6 +123,7 @@ private:
     struct RmctLayout {
         int rowBytes = 0;
         Probes<WeakClassifierRmct> probes;
+        bool hasVotes = false;
     };
 
     /// The Haar features of one zoom level, scaled by `zoom` for integral rows `rowBytes` apart.
@@ -130,6 +131,7 @@ private:
         float zoom = 0;
         int rowBytes = 0;
         Probes<WeakClassifierHaar> probes;
+        bool hasVotes = false;
     };
 
     struct Activation {
@@ -174,4 +176,5 @@ private:
     /// Where the HOG features read, one probe each; empty when they are not placed.
     mutable ZR::Rect hogRoi_;
     mutable Probes<WeakClassifierHog> hogProbes_;
+    mutable bool hogHasVotes_ = false;
 };

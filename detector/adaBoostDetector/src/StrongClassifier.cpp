@@ -13,12 +13,17 @@ constexpr size_t MAX_RMCT_LAYOUTS = 32;
 /// The natural logarithm of 1.2f.
 constexpr double LOG_ZOOM_STEP = 0.18232159653038368;
 
+template <typename Probes>
+bool haveVotes(const Probes& probes) {
+    return std::all_of(probes.begin(), probes.end(),
+                       [](const auto& probe) { return probe.votes != nullptr; });
+}
+
 template <typename Range, typename Probes>
-void span(Range& range, const Probes& probes) {
+void span(Range& range, const Probes& probes, bool hasVotes) {
     range.first = probes.empty() ? nullptr : probes.data();
     range.last = range.first + probes.size();
-    range.hasVotes = std::all_of(probes.begin(), probes.end(),
-                                 [](const auto& probe) { return probe.votes != nullptr; });
+    range.hasVotes = hasVotes;
 }
 
 }  // namespace
@@ -79,15 +84,16 @@ void StrongClassifier::placeHog() const {
         const auto reader = hogRoi_.isEmpty() ? weak.placedReader() : weak.reader(hogRoi_);
         hogProbes_.push_back({reader, weak.data()});
     }
+    hogHasVotes_ = haveVotes(hogProbes_);
     if (active_.hog.first) {
-        span(active_.hog, hogProbes_);
+        span(active_.hog, hogProbes_, hogHasVotes_);
     }
 }
 
 void StrongClassifier::activate(int rmctRowBytes, int integralRowBytes, float zoom) const {
     activateRmct(rmctRowBytes);
     activateHaar(integralRowBytes, zoom);
-    span(active_.hog, hogProbes_);
+    span(active_.hog, hogProbes_, hogHasVotes_);
 }
 
 void StrongClassifier::forgetZoomLevel(float zoom) const {
@@ -111,8 +117,9 @@ void StrongClassifier::activateRmct(int rowBytes) const {
         for (const WeakClassifierRmct& weak : rmctClassifiers_) {
             layout->probes.push_back({weak.reader(rowBytes), weak.data()});
         }
+        layout->hasVotes = haveVotes(layout->probes);
     }
-    span(active_.rmct, layout->probes);
+    span(active_.rmct, layout->probes, layout->hasVotes);
 }
 
 void StrongClassifier::activateHaar(int rowBytes, float zoom) const {
@@ -135,7 +142,7 @@ void StrongClassifier::activateHaar(int rowBytes, float zoom) const {
         entry.rowBytes = rowBytes;
         scaleHaar(entry);
     }
-    span(active_.haar, entry.probes);
+    span(active_.haar, entry.probes, entry.hasVotes);
 }
 
 void StrongClassifier::scaleHaar(HaarLevel& level) const {
@@ -145,6 +152,7 @@ void StrongClassifier::scaleHaar(HaarLevel& level) const {
         scaled.resize(weak, level.zoom);
         level.probes.push_back({scaled.reader(level.rowBytes), weak.data()});
     }
+    level.hasVotes = haveVotes(level.probes);
 }
 
 template <typename Change>

@@ -23,6 +23,7 @@ set(notice_dir "${CMAKE_INSTALL_DATAROOTDIR}/doc/korvexvision")
 install(FILES engine/palm/MODEL_CARD.md DESTINATION "${notice_dir}")
 install(FILES tools/font/LICENSE DESTINATION "${notice_dir}" RENAME FONT_LICENSE)
 install(FILES docs/notices/libsvm.txt DESTINATION "${notice_dir}" RENAME LIBSVM_LICENSE)
+install(FILES docs/notices/simde.txt DESTINATION "${notice_dir}" RENAME SIMDE_LICENSE)
 
 # A new library in a folder that the loader knows is found only after its cache is renewed.
 install(CODE [[

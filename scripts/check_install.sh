@@ -19,7 +19,7 @@ awk '/^## Use it/ { section = 1 } section && /^```$/ { exit }
 check_prefix() {
     local prefix=$1 build=$work/build${1//\//-} file
     for file in lib/libkorvexvision.so.1.0.0 share/doc/korvexvision/{MODEL_CARD.md,FONT_LICENSE} \
-        share/doc/korvexvision/LIBSVM_LICENSE; do
+        share/doc/korvexvision/{LIBSVM_LICENSE,SIMDE_LICENSE}; do
         [ -f "$prefix/$file" ] || { echo "$prefix/$file is missing" >&2; return 1; }
     done
     [ "$(readlink "$prefix/lib/libkorvexvision.so")" = libkorvexvision.so.1 ]

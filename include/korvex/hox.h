@@ -113,7 +113,8 @@ int HOX_GetGestureInt(void);
 void HOX_GetResultRect(int* left, int* top, int* right, int* bottom);
 
 /// The palm's angle in the frame, in the sense of `HOX_SetCameraAngle` and including that angle
-/// (its remainder). It is not normalised: expect -30 to 390.
+/// (its remainder). It is not normalised: expect -30 to 390. Palms are sought at -30, 0 and 30
+/// degrees from "up", so one that is found leaning 40 or 50 degrees still reads about 30.
 void HOX_GetResultAngle(int* angle);
 
 /// 1 for a palm, otherwise 0.

@@ -10,7 +10,7 @@ source "$(dirname "$0")/common.sh"
 preset=${PRESET:-host}
 frames=$project_root/build/$preset/demo
 sheet=$frames/contact-sheet.png
-log=build/demo-$preset.log
+log=$project_root/build/demo-$preset.log
 # Tiles on the contact sheet, at most.
 sheet_tiles=12
 
@@ -18,21 +18,26 @@ sheet_tiles=12
 build_quietly() {
     if ! build_preset "$@" </dev/null >>"$log" 2>&1; then
         tail -n 25 "$log" >&2
-        echo "The build failed; its whole output is in $project_root/$log." >&2
+        echo "The build failed; its whole output is in $log." >&2
         exit 1
     fi
 }
 
-# make_sheet: puts some of the drawn frames on the contact sheet and says where everything is.
+# make_sheet [FRAME_NUMBER...]: puts the drawn frames with those numbers, or without numbers all of
+# them, on the contact sheet, at most sheet_tiles spread evenly, and says where everything is.
 make_sheet() {
-    local drawn=("$frames"/[0-9]*.pgm) chosen=() step i
-    step=$(((${#drawn[@]} + sheet_tiles - 1) / sheet_tiles))
-    for ((i = step - 1; i < ${#drawn[@]}; i += step)); do
-        chosen+=("${drawn[i]}")
+    local drawn=("$frames"/[0-9]*.pgm) candidates=() chosen=() step i number
+    for number in "$@"; do
+        candidates+=("$(printf '%s/%06d.pgm' "$frames" "$number")")
+    done
+    [ $# -gt 0 ] || candidates=("${drawn[@]}")
+    step=$(((${#candidates[@]} + sheet_tiles - 1) / sheet_tiles))
+    for ((i = step - 1; i < ${#candidates[@]}; i += step)); do
+        chosen+=("${candidates[i]}")
     done
     "$project_root/build/host/examples/contact_sheet" "$sheet" "${chosen[@]}"
     echo "The frames, with the rectangles drawn, are in $frames;" \
-        "${#chosen[@]} of the ${#drawn[@]} are on the contact sheet:" >&2
+        "${#chosen[@]} of the ${#drawn[@]} are on the contact sheet${1:+, those of the reports}:" >&2
     echo "$sheet" >&2
 }
 
@@ -71,8 +76,11 @@ elif [ ${#options[@]} -gt 0 ]; then
     cd "$caller_directory"
     run_built "$preset" "$programs/palm_host" "${options[@]}"
 else
-    # grep fails the demo when the hand goes unseen.
+    # grep fails the demo when the hand goes unseen. A drawn rectangle stays for the five frames
+    # after its report, while the palm moves on, so the sheet shows the frames of the reports.
     run_built "$preset" "$programs/draw_clip" |
-        run_built "$preset" "$programs/palm_host" --size=320x240 --draw="$frames" | grep palm
-    make_sheet
+        run_built "$preset" "$programs/palm_host" --size=320x240 --draw="$frames" | grep palm |
+        tee "$frames/reports.txt"
+    mapfile -t reported < <(sed -n 's/^frame \([0-9]*\):.*/\1/p' "$frames/reports.txt")
+    make_sheet "${reported[@]}"
 fi

@@ -11,9 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build/host/examples/draw_clip >"$work/clip"
 
-# The README's program, as the README shows it.
-awk '/^## Use it/ { section = 1 } section && /^```$/ { exit }
+# The README's program, as the README shows it: the first C++ block under "Use it".
+awk '/^## Use it/ { section = 1 } inside && /^```$/ { exit }
      inside { print } section && /^```cpp$/ { inside = 1 }' README.md >"$work/host.cpp"
+grep -q '^int main' "$work/host.cpp" || { echo "README.md shows no program under 'Use it'" >&2; exit 1; }
 
 # check_prefix PREFIX [LINKER_FLAG...]: checks the copy there, with the hosts built against it.
 check_prefix() {

@@ -13,6 +13,9 @@
 //     }
 //     HOX_Release();
 //
+// `nextFrame` stands for the host's camera. The README has a whole program, which reads the frames
+// from standard input and catches what a refused call throws.
+//
 // Reports. A palm must be seen on two frames before it is reported, so one still picture has to be
 // passed several times. While nothing is being followed only every third frame is searched. After a
 // report five frames report nothing: a palm that stays in view is reported on every sixth frame.

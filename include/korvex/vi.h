@@ -15,6 +15,8 @@
 //     }
 //     VI_Release();
 //
+// `nextFrame` stands for the host's camera.
+//
 // The camera angle is fixed at 270 degrees, as for a phone held upright: THE FINGERS MUST POINT TO
 // THE RIGHT OF THE BUFFER, within about 40 degrees (as measured for `HOX_SetCameraAngle`).
 //

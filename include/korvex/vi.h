@@ -64,7 +64,7 @@ typedef struct KorvexViEngineInfo KorvexViEngineInfo;
 /// double quote or with a "#" after white space; a refused call changes nothing. An empty `value`
 /// passes the key alone, which `VI_Init` refuses for a key above until it is set again. Do not pass
 /// keys from an untrusted source: "help" makes `VI_Init` END THE PROCESS, and "import" makes it
-/// read options from a file (only the last one set).
+/// read options from a file (each file set, in the order last set).
 void VI_SetParameter(const char* key, const char* value);
 
 /// Starts the engine with the parameters; refuses bad values. THE FIRST CALL, and the first after

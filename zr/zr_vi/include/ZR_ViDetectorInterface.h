@@ -26,9 +26,9 @@ public:
     /// Takes the image names from the nodes when the engine has declared none, and otherwise
     /// asserts that the two agree.
     const ViEngineInfo& getEngineInfo() override;
-    /// Puts an option in the text for `init`, in place of an earlier one of the same key; an empty
-    /// `value` leaves the key alone. Asserts on a null pointer, and on a key or value that would be
-    /// read as further options.
+    /// Puts an option in the text for `init`, in place of an earlier one of the same key (for an
+    /// import, of the same key and file); an empty `value` leaves the key alone. Asserts on a null
+    /// pointer, and on a key or value that would be read as further options.
     void setParameter(const char* key, const char* value) override;
     void init() override;
     /// The first frame after `init` decides which images there are; a later one may bring no

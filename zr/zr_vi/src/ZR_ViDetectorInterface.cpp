@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "ZR_DebugImages.h"
 #include "ZR_FileUtils.h"
@@ -17,6 +18,9 @@ constexpr int LOGGED_KEY_WIDTH = 25;
 
 /// What ends a key or opens a value in a parameter text.
 constexpr const char* KEY_DELIMITERS = " \t\n\v\f\r\"{=";
+
+/// The parser takes any option that begins with "--import" for an import.
+constexpr const char* IMPORT_KEY = "import";
 
 /// A word that begins with "#" hides the rest of its line from the parser, inside quotes too.
 bool opensComment(const std::string& value) {
@@ -69,9 +73,13 @@ void ViDetectorInterface::setParameter(const char* key, const char* value) {
     ZR_ASSERT(!std::strpbrk(key, KEY_DELIMITERS), "not a key: " << key);
     std::string option = *value ? quotedOption(key, value) : std::string("--") + key;
     // The parser lets a later value win, so the earlier option can go: kept, options would pile up
-    // for a host that sets its keys before every `init`.
-    const auto isOfKey = [&](const InitOption& entry) { return entry.first == key; };
-    initOptions_.erase(std::remove_if(initOptions_.begin(), initOptions_.end(), isOfKey),
+    // for a host that sets its keys before every `init`. An import adds the options of its file
+    // rather than a value, so it makes only an earlier import of the same file redundant.
+    const bool isImport = std::string_view(key).rfind(IMPORT_KEY, 0) == 0;
+    const auto isReplaced = [&](const InitOption& entry) {
+        return entry.first == key && (!isImport || entry.second == option);
+    };
+    initOptions_.erase(std::remove_if(initOptions_.begin(), initOptions_.end(), isReplaced),
                        initOptions_.end());
     initOptions_.emplace_back(key, std::move(option));
 }

@@ -3,6 +3,7 @@
 #include <korvex/hox.h>
 
 #include "PalmEngine.h"
+#include "TestFiles.h"
 #include "TestImages.h"
 #include "TestLog.h"
 #include "ZR_ColorSpaceConversion.h"
@@ -50,6 +51,20 @@ TEST_F(Wrapper, RecoversFromAParameterThatInitRefuses) {
     engine.setParameter("min-distance", "40");
     engine.init();
     EXPECT_EQ(minDistance, 40);
+}
+
+TEST_F(Wrapper, ImportsEveryFileSetAndTheLastSetWins) {
+    const TempDirectory directory;
+    const std::string near = directory.write("near", "--min-distance=40 --fov-angle=70");
+    const std::string far = directory.write("far", "--max-distance=120 --fov-angle=80");
+    engine.setParameter("import", near.c_str());
+    engine.setParameter("import", far.c_str());
+    engine.setParameter("import", near.c_str());
+    engine.init();
+    engine.init();
+    EXPECT_EQ(minDistance, 40);
+    EXPECT_EQ(maxDistance, 120);
+    EXPECT_EQ(fovAngle, 70);
 }
 
 TEST_F(Wrapper, HandsOnTheLeftViewOfAStereoPairInGrey) {

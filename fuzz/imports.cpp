@@ -1,6 +1,8 @@
 // Option files, imported by a parameter text and by `CommandLineParser::import`. The input is up to
 // three files, "a", "b" and "c", parted by zero bytes; they may import each other and a few
-// devices.
+// devices. They are read in a temporary folder that is the working directory meanwhile, so a
+// finding is written there unless libFuzzer's -artifact_prefix is absolute, as scripts/fuzz.sh
+// makes it.
 
 #include <unistd.h>
 

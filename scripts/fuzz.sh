@@ -5,8 +5,10 @@
 source "$(dirname "$0")/common.sh"
 
 name=${1:?"name a fuzzer: $(ls fuzz/cases | xargs)"}
-run=build/fuzz/runs/$name
+# Absolute: the imports fuzzer reads its files in a folder of its own, and a finding is written
+# while it is there.
+run=$project_root/build/fuzz/runs/$name
 build_preset fuzz "fuzz_$name"
 mkdir -p "$run/corpus"
 "build/fuzz/fuzz/fuzz_$name" -max_total_time="${2:-600}" -timeout=25 -malloc_limit_mb=512 \
-    -artifact_prefix="$run/" "${@:3}" "$run/corpus" "fuzz/cases/$name"
+    -artifact_prefix="$run/" "${@:3}" "$run/corpus" "$project_root/fuzz/cases/$name"

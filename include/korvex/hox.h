@@ -31,8 +31,8 @@
 // Parameter texts are command-line options: `--key=value`, with a value that holds blanks in double
 // quotes. Do not pass text from an untrusted source: "--help" or "-h" prints the keys and ENDS THE
 // PROCESS, and "--import=file" or "-i file" reads more options from that file. An option file must
-// be a regular file of at most 1 MiB (the files of one text 4 MiB together), nested at most 32
-// deep; another is refused, naming it.
+// be a regular file of at most 1 MiB, nested at most 32 deep; one text may import at most 1024
+// files of 4 MiB together. Another is refused, naming it.
 
 #ifdef __cplusplus
 extern "C" {

@@ -12,7 +12,8 @@ namespace ZR {
 /// The language of all parameter texts: `--long-key=value`, `-s value` and flags, with values in
 /// double quotes or braces, "#" comments, and option files named by `-i file` or `--import=file`.
 /// It has no escapes. Malformed input asserts; unknown keys are logged and skipped. An option file
-/// must be a regular file of at most 1 MiB, and the files of one text 4 MiB together.
+/// must be a regular file of at most 1 MiB, and the files of one text 4 MiB and 1024 imports
+/// together.
 class CommandLineParser {
 public:
     /// Selects the word in the usage text and whether a value follows. Any getter reads any key.

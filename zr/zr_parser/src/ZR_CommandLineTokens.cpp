@@ -15,21 +15,29 @@ using Tokens = std::vector<std::string>;
 constexpr int MAX_IMPORT_DEPTH = 32;
 /// A file may import another several times, so depth alone does not bound what a text reads.
 constexpr int64_t MAX_IMPORTED_BYTES = 4 * MAX_OPTION_FILE_BYTES;
+/// Nor the time it takes: small files that each import the next twice make a million imports
+/// within the bytes above.
+constexpr int MAX_IMPORTED_FILES = 1024;
 
-/// Counts the option files that this thread is inside of, and the bytes that they and the files
-/// before them have brought to the text being read.
+/// Counts the option files that this thread is inside of, and the files and bytes that they and
+/// the files before them have brought to the text being read.
 class ImportLevel {
 public:
-    /// The outermost text starts the count of bytes afresh.
+    /// The outermost text starts the counts afresh.
     static void startText() {
         if (depth_ == 0) {
+            files_ = 0;
             bytes_ = 0;
         }
     }
 
     explicit ImportLevel(const std::string& fileName) {
         ZR_ASSERT(depth_ < MAX_IMPORT_DEPTH, "imports are nested too deeply at " << fileName);
+        ZR_ASSERT(files_ < MAX_IMPORTED_FILES, "one text imports more than " << MAX_IMPORTED_FILES
+                                                                             << " files, with "
+                                                                             << fileName);
         ++depth_;
+        ++files_;
     }
     ~ImportLevel() { --depth_; }
 
@@ -42,6 +50,7 @@ public:
 
 private:
     static inline thread_local int depth_ = 0;
+    static inline thread_local int files_ = 0;
     static inline thread_local int64_t bytes_ = 0;
 };
 

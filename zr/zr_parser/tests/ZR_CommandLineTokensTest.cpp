@@ -66,6 +66,17 @@ TEST(CommandLineTokens, ImportsOnlyRegularFilesOfBoundedSize) {
     const std::string often = directory.write("often", "-i " + full + " -i " + full);
     EXPECT_ASSERTION(tokenize("-i " + often + " -i " + often + " -i " + often),
                      "the files that one text imports hold more than 4194304 bytes, with " + full);
+
+    // Each file imports the next twice: one text may import f0 once, which makes 1 + 2 + ... + 512
+    // imports, but not twice.
+    directory.write("f9", "");
+    for (int level = 8; level >= 0; --level) {
+        const std::string next = directory.path("f" + std::to_string(level + 1));
+        directory.write("f" + std::to_string(level), "-i " + next + " -i " + next);
+    }
+    EXPECT_EQ(tokenize("-a -i " + directory.path("f0")), (Tokens{"-a"}));
+    EXPECT_ASSERTION(tokenize("-i " + directory.path("f0") + " -i " + directory.path("f0")),
+                     "one text imports more than 1024 files, with " + directory.path("f"));
 }
 
 TEST(CommandLineTokens, UnwrapsValues) {

@@ -38,6 +38,8 @@ std::string cat(const std::string& path);
 /// leaves `content` alone. A device, pipe, socket or directory is refused without being read, and
 /// nothing waits for data to arrive.
 std::string readRegularFile(const std::string& path, int64_t maxBytes, std::string& content);
+/// How `readRegularFile` begins its answer for a file that does not exist or cannot be opened.
+constexpr const char* CANNOT_OPEN_FILE = "it cannot be opened";
 
 /// Creates the directories that lead to the file `path`. A failure is only logged.
 void createParentDirectories(const std::string& path);

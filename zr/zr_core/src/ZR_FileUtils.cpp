@@ -45,8 +45,8 @@ private:
     int descriptor_;
 };
 
-std::string errorText(int error) {
-    return std::string("it cannot be read: ") + std::strerror(error);
+std::string errorText(const char* failure, int error) {
+    return std::string(failure) + ": " + std::strerror(error);
 }
 
 std::unique_ptr<DIR, DirectoryCloser> openDirectory(const std::string& path) {
@@ -159,14 +159,14 @@ std::string readRegularFile(const std::string& path, int64_t maxBytes, std::stri
     // open, it is looked at again, in case the path was given to something else in between.
     struct stat attributes {};
     if (stat(path.c_str(), &attributes) != 0) {
-        return errorText(errno);
+        return errorText(CANNOT_OPEN_FILE, errno);
     }
     if (!S_ISREG(attributes.st_mode)) {
         return NOT_REGULAR;
     }
     const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
-        return errorText(errno);
+        return errorText(CANNOT_OPEN_FILE, errno);
     }
     if (fstat(file.get(), &attributes) != 0 || !S_ISREG(attributes.st_mode)) {
         return NOT_REGULAR;
@@ -180,7 +180,7 @@ std::string readRegularFile(const std::string& path, int64_t maxBytes, std::stri
             continue;
         }
         if (count < 0) {
-            return errorText(errno);
+            return errorText("it cannot be read", errno);
         }
         if (count == 0) {
             break;

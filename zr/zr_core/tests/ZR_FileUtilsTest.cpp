@@ -92,7 +92,7 @@ TEST(FileUtils, ReadsOnlyRegularFilesOfBoundedSize) {
         {directory.path("pipe"), "it is not a regular file"},
         {directory.path("socket"), "it is not a regular file"},
         {"/dev/zero", "it is not a regular file"},
-        {directory.path("missing"), "it cannot be read: No such file or directory"},
+        {directory.path("missing"), "it cannot be opened: No such file or directory"},
         {directory.write("over", std::string(101, 'a')), "it holds more than 100 bytes"},
     };
     for (const auto& [path, problem] : refused) {

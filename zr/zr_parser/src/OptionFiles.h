@@ -11,10 +11,17 @@ namespace ZR {
 /// growing, from filling the memory.
 constexpr int64_t MAX_OPTION_FILE_BYTES = 1 << 20;
 
-/// Puts the text of the option file into `content` and returns an empty text, or returns why the
-/// file cannot be read. Only regular files are read.
-inline std::string readOptionFile(const std::string& path, std::string& content) {
-    return readRegularFile(path, MAX_OPTION_FILE_BYTES, content);
+/// Puts the text of the option file into `content` and returns true. Otherwise sets `detail` to
+/// what the message that names the refused file adds: nothing for a file that cannot be opened,
+/// which hosts have always been told in those words alone, otherwise ": " and why, such as for a
+/// device or a file that is too large. Only regular files are read.
+inline bool readOptionFile(const std::string& path, std::string& content, std::string& detail) {
+    const std::string problem = readRegularFile(path, MAX_OPTION_FILE_BYTES, content);
+    if (problem.empty()) {
+        return true;
+    }
+    detail = problem.rfind(CANNOT_OPEN_FILE, 0) == 0 ? "" : ": " + problem;
+    return false;
 }
 
 }  // namespace ZR

@@ -115,9 +115,9 @@ void CommandLineParser::import(std::istream& in) {
 
 void CommandLineParser::import(const std::string& fileName) {
     std::string text;
-    const std::string problem = readOptionFile(fileName, text);
-    ZR_ASSERT_AS(problem.empty(), "file.is_open()",
-                 "Cannot read file '" << fileName << "': " << problem);
+    std::string detail;
+    const bool isRead = readOptionFile(fileName, text, detail);
+    ZR_ASSERT_AS(isRead, "file.is_open()", "Cannot read file '" << fileName << "'" << detail);
     std::istringstream file(text);
     import(file);
 }

@@ -58,10 +58,10 @@ private:
 Tokens importedTokens(const std::string& fileName) {
     const ImportLevel level(fileName);
     std::string text;
-    const std::string problem = readOptionFile(fileName, text);
+    std::string detail;
+    const bool isRead = readOptionFile(fileName, text, detail);
     // The condition's text is the one that logs have always shown for this failure.
-    ZR_ASSERT_AS(problem.empty(), "file.is_open()",
-                 "can't open file " << fileName << ": " << problem);
+    ZR_ASSERT_AS(isRead, "file.is_open()", "can't open file " << fileName << detail);
     ImportLevel::count(fileName, text.size());
     std::istringstream file(text);
     Tokens imported = CommandLineParser::parseStream(file);

@@ -38,9 +38,9 @@ int IniParser::load(std::istream& in) {
 
 int IniParser::load(std::string fileName) {
     std::string text;
-    const std::string problem = readOptionFile(fileName, text);
-    if (!problem.empty()) {
-        writeError("Cannot read file '" + fileName + "': " + problem);
+    std::string detail;
+    if (!readOptionFile(fileName, text, detail)) {
+        writeError("Cannot read file '" + fileName + "'" + detail);
         return READ_ERROR;
     }
     std::istringstream file(text);

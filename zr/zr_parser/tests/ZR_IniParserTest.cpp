@@ -60,11 +60,13 @@ TEST(IniParser, ReportsInputAndOutputErrors) {
     std::istringstream failed("ab = 1");
     failed.setstate(std::ios::failbit);
     EXPECT_EQ(parser.load(failed), -1);
-    EXPECT_EQ(parser.load(directory.path("missing")), -1);
     testing::internal::CaptureStderr();
+    EXPECT_EQ(parser.load(directory.path("missing")), -1);
     EXPECT_EQ(parser.load(directory.path()), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "[error] Cannot read file '" + directory.path() + "': it is not a regular file\n");
+              "[error] Cannot read file '" + directory.path("missing") +
+                  "'\n[error] Cannot read file '" + directory.path() +
+                  "': it is not a regular file\n");
     EXPECT_EQ(parser.load(directory.write("big.ini", std::string(1 << 20, ';') + "\n")), -1);
 
     parser.setKey("ab", "1");

@@ -1,9 +1,10 @@
 // Option files, imported by a parameter text and by `CommandLineParser::import`. The input is up to
-// three files, "a", "b" and "c", parted by zero bytes; they may import each other and a few
-// devices. They are read in a temporary folder that is the working directory meanwhile, so a
-// finding is written there unless libFuzzer's -artifact_prefix is absolute, as scripts/fuzz.sh
-// makes it.
+// three files, "a", "b" and "c", parted by zero bytes; they may import each other, a pipe "p" that
+// nothing writes to, and a few devices. They are read in a temporary folder that is the working
+// directory meanwhile, so a finding is written there unless libFuzzer's -artifact_prefix is
+// absolute, as scripts/fuzz.sh makes it.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +18,13 @@
 namespace {
 
 constexpr const char* FILE_NAMES[] = {"a", "b", "c"};
-/// What an input may name beside its own files. None of them can hold "-h" or "--help", which
-/// would end the process, as a file that others write could.
-const std::string OTHER_FILES[] = {"/dev/null",    "/dev/zero",  "/dev/full",
-                                   "/dev/urandom", "/dev/stdin", "/proc/self/status"};
+/// Reading it would wait for ever.
+constexpr const char* PIPE_NAME = "p";
+/// What an input may name beside the files in its folder. None of them can hold "-h" or "--help",
+/// which would end the process, as a file that others write could: so not standard input, which
+/// may be a file.
+const std::string OTHER_FILES[] = {"/dev/null", "/dev/zero", "/dev/full", "/dev/urandom",
+                                   "/proc/self/status"};
 
 /// Where the input's files are written; the working directory while they are read.
 class FileFolder {
@@ -30,6 +34,7 @@ public:
         require(mkdtemp(name.data()) != nullptr, "the temporary directory takes a folder");
         path_ = name;
         std::filesystem::current_path(path_);
+        require(mkfifo(PIPE_NAME, S_IRUSR | S_IWUSR) == 0, "the temporary folder takes a pipe");
     }
     ~FileFolder() {
         std::filesystem::current_path(previous_);

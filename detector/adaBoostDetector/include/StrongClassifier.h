@@ -156,6 +156,7 @@ private:
     }
 
     int sumHogVotes(const ZR::Image& hogIntegral) const;
+    Probe<WeakClassifierHog::Reader> hogProbe(const WeakClassifierHog& weak) const;
     void placeHog() const;
     void activateRmct(int rowBytes) const;
     void activateHaar(int rowBytes, float zoom) const;
@@ -176,5 +177,6 @@ private:
     /// Where the HOG features read, one probe each; empty when they are not placed.
     mutable ZR::Rect hogRoi_;
     mutable Probes<WeakClassifierHog> hogProbes_;
-    mutable bool hogHasVotes_ = false;
+    /// Each of them has its table.
+    mutable bool hogHasVotes_ = true;
 };

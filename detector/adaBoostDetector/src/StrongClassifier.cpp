@@ -55,7 +55,9 @@ void StrongClassifier::addWeakClassifier(const WeakClassifierHog& hogClassifier)
               int{hogClassifier.getSector()} << " >= " << WeakClassifierHog::NUM_SECTORS << "\n");
     clearActivation();
     hogClassifiers_.push_back(hogClassifier);
-    placeHog();
+    // Only the new feature needs a probe: rings are built one feature at a time.
+    hogProbes_.push_back(hogProbe(hogClassifier));
+    hogHasVotes_ = hogHasVotes_ && hogClassifier.hasData();
 }
 
 size_t StrongClassifier::size() const {
@@ -78,11 +80,15 @@ void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {
     placeHog();
 }
 
+Probe<WeakClassifierHog::Reader> StrongClassifier::hogProbe(const WeakClassifierHog& weak) const {
+    return {hogRoi_.isEmpty() ? weak.placedReader() : weak.reader(hogRoi_), weak.data()};
+}
+
 void StrongClassifier::placeHog() const {
     hogProbes_.clear();
+    hogProbes_.reserve(hogClassifiers_.size());
     for (const WeakClassifierHog& weak : hogClassifiers_) {
-        const auto reader = hogRoi_.isEmpty() ? weak.placedReader() : weak.reader(hogRoi_);
-        hogProbes_.push_back({reader, weak.data()});
+        hogProbes_.push_back(hogProbe(weak));
     }
     hogHasVotes_ = haveVotes(hogProbes_);
     if (active_.hog.first) {
@@ -114,6 +120,7 @@ void StrongClassifier::activateRmct(int rowBytes) const {
             rmctLayouts_.erase(rmctLayouts_.begin());
         }
         layout = rmctLayouts_.insert(rmctLayouts_.end(), {rowBytes, {}});
+        layout->probes.reserve(rmctClassifiers_.size());
         for (const WeakClassifierRmct& weak : rmctClassifiers_) {
             layout->probes.push_back({weak.reader(rowBytes), weak.data()});
         }
@@ -147,6 +154,7 @@ void StrongClassifier::activateHaar(int rowBytes, float zoom) const {
 
 void StrongClassifier::scaleHaar(HaarLevel& level) const {
     level.probes.clear();
+    level.probes.reserve(haarClassifiers_.size());
     WeakClassifierHaar scaled;
     for (const WeakClassifierHaar& weak : haarClassifiers_) {
         scaled.resize(weak, level.zoom);

@@ -30,7 +30,8 @@ public:
 
     /// Prepares `detect` for one layer. Asserts that there are stages and that the HOG features lie
     /// inside `monoSize`, a pixel away from its edges. The stages keep the Haar features of the
-    /// first zoom of each level (`StrongClassifier::activate`).
+    /// first zoom of each level (`StrongClassifier::activate`); a level that has been scanned
+    /// scales them by the zoom of its shift table, whatever `zoom` is.
     void activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
                   const ZR::Size& monoSize) const;
 
@@ -97,6 +98,8 @@ private:
     /// Makes the level's shift table cover `count` layer coordinates, and returns the zoom that the
     /// level keeps.
     float prepareShifts(int level, float zoom, int count) const;
+    /// The zoom that the level of `zoom` keeps for its Haar features.
+    float keptZoom(float zoom) const;
 
     std::vector<StrongClassifier> strongClassifiers;
 

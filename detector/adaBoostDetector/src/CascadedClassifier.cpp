@@ -1,5 +1,7 @@
 #include "CascadedClassifier.h"
 
+#include <cmath>
+
 #include "ZR_Hog.h"
 
 void CascadedClassifier::addStrongClassifier(const StrongClassifier& stage) {
@@ -47,9 +49,19 @@ void CascadedClassifier::activate(int rmctRowBytes, int monoRowBytes, int integr
     ZR_ASSERT(ZR::Rect(monoSize).contains(hogRoi_),
               "image Size " << monoSize << " to small for Hog " << hogRoi_);
     ZR_ASSERT(!strongClassifiers.empty(), "Activating empty cascade Classifier " << getName());
+    const float haarZoom = keptZoom(zoom);
     for (const StrongClassifier& stage : strongClassifiers) {
-        stage.activate(rmctRowBytes, integralRowBytes, zoom);
+        stage.activate(rmctRowBytes, integralRowBytes, haarZoom);
     }
+}
+
+float CascadedClassifier::keptZoom(float zoom) const {
+    // The stages assert on such a zoom if they have Haar features.
+    if (!(zoom > 0) || !std::isfinite(zoom)) {
+        return zoom;
+    }
+    const auto table = shiftTables_.find(zoomLevel(zoom));
+    return table == shiftTables_.end() || table->second.shifts.empty() ? zoom : table->second.zoom;
 }
 
 AdaObject CascadedClassifier::makeObject(const ZR::Point& window, int score) const {

@@ -146,10 +146,18 @@ TEST_F(CascadedClassifierTest, ScansLikeANaiveReferenceWhateverTheFirstStage) {
 }
 
 TEST_F(CascadedClassifierTest, ScansALevelWithTheZoomOfItsFirstScan) {
-    const CascadedClassifier cascade = startingWith(randomStage(2, 2, 0));
+    CascadedClassifier cascade = startingWith(randomStage(2, 2, 0));
     // 1.25 shares the level of the layer's 1.2.
-    cascade.activate(layer_.rmct.stripLength(), layer_.mono.stripLength(),
-                     layer_.integral.stripLength(), 1.25f, WINDOW);
+    const auto activateAtOtherZoom = [&] {
+        cascade.activate(layer_.rmct.stripLength(), layer_.mono.stripLength(),
+                         layer_.integral.stripLength(), 1.25f, WINDOW);
+    };
+    activateAtOtherZoom();
+    expectNaiveResult(cascade, layer_);
+    // Mirroring twice drops the scaled features, not the zoom that the level keeps.
+    cascade.flipVertically();
+    cascade.flipVertically();
+    activateAtOtherZoom();
     expectNaiveResult(cascade, layer_);
 }
 

@@ -13,7 +13,7 @@ AbsFeature::AbsFeature(const WeakClassifierHaar& haar, int threshold) : rect_(ha
         --last;
     }
 
-    const int64_t sumPerIndex = 2 * int64_t{rect_.area()};
+    const int64_t sumPerIndex = 2 * int64_t{rect_.width()} * rect_.height();
     const auto lowestSum = [&](int index) {
         return sumPerIndex * (index - WeakClassifierHaar::ZERO_INDEX);
     };

@@ -174,6 +174,18 @@ TEST(AbsFeature, AcceptsTheSumsFromTheFirstToTheLastPassingVote) {
     }
 }
 
+TEST(AbsFeature, AcceptsEverySumOfARectangleTooLargeForThirtyTwoBits) {
+    // Twice its area is 5e9.
+    const ZR::Rect huge(0, 0, 50000, 50000);
+    const AbsFeature feature(HandMade::haar(huge, {}, HandMade::table([](int) { return 1; })), 1);
+    feature.setStripLength(4 * 4);
+    std::vector<uint32_t> cells(4 * huge.bottom + huge.right + 1);
+    for (const uint32_t sum : {0u, 1u << 31, ~0u >> 1, ~0u}) {
+        cells.back() = sum;
+        EXPECT_TRUE(feature.accepts(cells.data())) << sum;
+    }
+}
+
 TEST(IntegralMean, AveragesThePartInsideTheImage) {
     const ZR::Image integral = integralOf(makeImage({2, 2}, ZR::COLOR_MODE_MONO, {1, 2, 3, 5}));
     EXPECT_EQ(ZR::integralMean(integral, {0, 0, 2, 2}), 2.75f);

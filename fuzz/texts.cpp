@@ -1,11 +1,12 @@
 // Parameter texts, ini texts and the text forms of values.
 
 #include <sstream>
+#include <vector>
 
 #include "Fuzzing.h"
+#include "IniReading.h"
 #include "ZR_BaseSize.h"
 #include "ZR_CommandLineParser.h"
-#include "ZR_IniParser.h"
 #include "ZR_StreamI.h"
 #include "ZR_Utils.h"
 
@@ -36,14 +37,7 @@ void parseIni(const std::string& text) {
     ZR::IniParser ini(';');
     std::istringstream in(text);
     accepts([&] { ini.load(in); });
-
-    std::vector<std::string> keys;
-    ini.getAllKeys(keys);
-    for (const std::string& key : keys) {
-        ini.getKey(key, "");
-    }
-    std::ostringstream out;
-    ini.save(out);
+    readEveryKey(ini);
 }
 
 void parseQuotedText(const std::string& text) {

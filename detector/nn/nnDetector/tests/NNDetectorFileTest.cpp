@@ -117,10 +117,11 @@ TEST(NetworkFile, WritesNothingThatItWouldNotReadBack) {
         {&longLayerName, "cannot hold the layer name"},
         {&zeroByte, "cannot hold the layer name"},
     };
-    for (const auto& [net, explanation] : cases) {
+    for (const auto& refused : cases) {
+        const NnDetector& net = *refused.first;  // A lambda cannot take a structured binding.
         std::ostringstream stream;
         ZR::ArchiveO archive(stream);
-        EXPECT_ASSERTION(archive & *net, explanation);
+        EXPECT_ASSERTION(archive & net, refused.second);
         EXPECT_EQ(stream.str(), "");
     }
 }

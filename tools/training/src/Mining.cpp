@@ -189,10 +189,12 @@ Miner::Others Miner::mineScenes(const std::string& path, size_t count) {
             return worker.mineScene(pass == 0 ? picture.mono : turnAndZoom(picture.mono, random),
                                     std::min(keptShare, 1.0), random);
         };
-        for (std::ifstream file = openPictures(path); file && !others.training.isFull(); ++batch) {
+        for (std::ifstream file = openPictures(path); file && !others.isFull(); ++batch) {
             const std::vector<Picture> scenes = readPictures(file, BATCH_SIZE);
             const Catch found = mineBatch(scenes, mine);
-            const bool calibrates = batch % CALIBRATION_PERIOD == 1;
+            // A small run fills its training windows from the first batch: the rest calibrate.
+            const bool calibrates = others.training.isFull() || (batch % CALIBRATION_PERIOD == 1 &&
+                                                                 !others.calibration.isFull());
             (calibrates ? others.calibration : others.training).append(found.windows);
             sceneCount += static_cast<double>(scenes.size());
             hitCount += static_cast<double>(found.hitCount);

@@ -26,6 +26,8 @@ public:
         Samples calibration;
         /// How many windows of a scene passed, on average.
         double hitsPerScene = 0;
+
+        bool isFull() const { return training.isFull() && calibration.isFull(); }
     };
 
     /// Up to `count` windows from a file of scenes, which is gone through again, turned and zoomed,

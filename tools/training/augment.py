@@ -9,12 +9,9 @@ import math
 import cv2
 import numpy as np
 
+from engine import FRAME_SCALE, FRAME_SIZE, WIDTH_FACTOR
 from photographs import Window
 
-# What the engine makes of a 320 x 240 frame with its default settings.
-FRAME_SIZE = (320, 240)
-FRAME_SCALE = 1.1519
-WIDTH_FACTOR = 1.4
 SMALLEST_HAND, LARGEST_HAND = 33 / 1.1, 33 * 1.2**6 * 1.1
 
 LUMA = np.array([0.114, 0.587, 0.299])

@@ -9,6 +9,7 @@
 #include "CascadeTraining.h"
 #include "ClassifierRing.h"
 #include "NNDetector.h"
+#include "PalmScan.h"
 #include "Proposals.h"
 
 namespace {
@@ -62,6 +63,14 @@ void writeRingSource(const Arguments& arguments) {
     require(ClassifierRing(arguments[0]).saveHeader(arguments[1]), "cannot write " + arguments[1]);
 }
 
+/// The engine's view of a frame, which the scripts render and calibrate for.
+void writeConstants(const Arguments&) {
+    std::cout << "work_width_factor=" << PALM_WORK_WIDTH_FACTOR << '\n'
+              << "default_frame_scale=" << PALM_DEFAULT_FRAME_SCALE << '\n'
+              << "first_verifier_threshold=" << PALM_FIRST_VERIFIER_THRESHOLD << '\n'
+              << "second_verifier_threshold=" << PALM_SECOND_VERIFIER_THRESHOLD << '\n';
+}
+
 struct Command {
     const char* name;
     size_t argumentCount;
@@ -75,6 +84,7 @@ constexpr Command COMMANDS[] = {
     {"forward", 1, forward, "NETWORK <patches >floats"},
     {"network-source", 2, writeNetworkSource, "NETWORK SOURCE"},
     {"ring-source", 2, writeRingSource, "RING SOURCE"},
+    {"constants", 0, writeConstants, ">key=value lines"},
 };
 
 }  // namespace

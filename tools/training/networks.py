@@ -6,6 +6,8 @@ import torch
 from torch import nn
 from torch.nn import functional
 
+from engine import VERIFIER_THRESHOLDS
+
 CHANNELS, HIDDEN = 10, 30
 INPUT_SCALE = 1 / 256
 COLOR_MODE_MONO = 1
@@ -21,10 +23,10 @@ def _three_by_three(numbers, halving=(), pad=0):
 
 
 DESIGNS = (
-    Design("palm_verifier__iter_250000", 35, 33, 0.2,
+    Design("palm_verifier__iter_250000", 35, 33, VERIFIER_THRESHOLDS[0],
            _three_by_three(range(1, 9), halving=(1,))
            + [Convolution("conv9", HIDDEN, (2, 3), 1, 0)]),
-    Design("palm_verifier_iter_100000", 50, 60, 0.4,
+    Design("palm_verifier_iter_100000", 50, 60, VERIFIER_THRESHOLDS[1],
            _three_by_three(range(1, 9), halving=(1, 5))
            + _three_by_three(range(81, 85), pad=1)
            + [Convolution("conv9", HIDDEN, (5, 2), 1, 0)]),

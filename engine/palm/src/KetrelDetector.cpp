@@ -17,11 +17,6 @@
 namespace {
 
 constexpr float DEFAULT_MAX_HAND_SIZE = 1000;
-/// The working image is this much wider than the turned frame.
-constexpr float WIDTH_FACTOR = 1.4f;
-
-constexpr float FIRST_VERIFIER_THRESHOLD = 0.2f;
-constexpr float SECOND_VERIFIER_THRESHOLD = 0.4f;
 
 /// Searches every third frame, and reports on two hits among three frames.
 MultiFrameVerification::Parameters verificationParameters() {
@@ -47,8 +42,10 @@ BaseDetector* newVerifierStage(const ZR::SharedPtr<NnDetector>& network, float t
 ZR::SharedPtr<BaseDetector> palmTrackingDetector() {
     const ZR::SharedPtr<DetectorSet> chain(new DetectorSet("", /*stopOnFound=*/false));
     chain->addDetector(ada__ada_staticPalm_2014_12_05__17_40_12(palmScanParameters()));
-    chain->addDetector(newVerifierStage(palm_verifier__iter_250000(), FIRST_VERIFIER_THRESHOLD));
-    chain->addDetector(newVerifierStage(palm_verifier_iter_100000(), SECOND_VERIFIER_THRESHOLD));
+    chain->addDetector(
+        newVerifierStage(palm_verifier__iter_250000(), PALM_FIRST_VERIFIER_THRESHOLD));
+    chain->addDetector(
+        newVerifierStage(palm_verifier_iter_100000(), PALM_SECOND_VERIFIER_THRESHOLD));
     return chain;
 }
 
@@ -118,7 +115,8 @@ void KetrelDetector::setSizes(const ZR::Image& currentFrame, float angle) {
     const ZR::Size zoomed(std::max(inputSize_.width / wholeZoom(), 1),
                           std::max(inputSize_.height / wholeZoom(), 1));
     const ZR::Size turned = ZR::getRotatedFrameSize(zoomed, -angle);
-    workSize_.width = ZR::saturateCast<int>(std::trunc(turned.width / restZoom()) * WIDTH_FACTOR);
+    workSize_.width =
+        ZR::saturateCast<int>(std::trunc(turned.width / restZoom()) * PALM_WORK_WIDTH_FACTOR);
     workSize_.height = ZR::saturateCast<int>(turned.height / restZoom());
 }
 

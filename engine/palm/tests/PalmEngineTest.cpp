@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "PalmScan.h"
 #include "TestLog.h"
 #include "ZR_Utils.h"
 
@@ -35,6 +36,10 @@ TEST(PalmEngine, DerivesTheHandSizesFromTheFrame) {
                   isCalibrated ? "" : "undefined ratio of camera (using default value)");
     }
     EXPECT_ASSERTION(HOX_Init(-320, -240), "negative frame size");
+
+    // The trainer renders its pictures at this scale.
+    HOX_Init(320, 240);
+    EXPECT_NEAR(ketrelDetector.scale(), PALM_DEFAULT_FRAME_SCALE, 1e-4);
 }
 
 TEST(PalmEngine, TakesParametersOnlyWhileItHasAFrameSize) {

@@ -7,7 +7,8 @@ import cv2
 import numpy as np
 import torch
 
-from augment import FRAME_SIZE, Renderer, working_image
+from augment import Renderer, unsqueezed, working_image
+from engine import FRAME_SIZE
 from fit import load_network
 from networks import DESIGNS
 from records import overlap, propose
@@ -19,8 +20,10 @@ HAND_HEIGHTS = (44, 108)
 # Of single frames. The engine gets several looks at a scene, so these keep below its limits.
 GREATEST_FALSE_ALARMS = {"gesture": 0.01, "empty": 0.001}
 
-# For one frame: whether any group and the heaviest lie on the hand, and the latter's scores.
-Outcome = collections.namedtuple("Outcome", "found heaviest angle_error same_side log_odds")
+# For one frame: whether any group and the heaviest lie on the hand, the latter's scores, and the
+# collection of the photograph that the frame shows.
+Outcome = collections.namedtuple(
+    "Outcome", "found heaviest angle_error same_side log_odds source")
 
 
 def calibrate(workspace):
@@ -64,6 +67,11 @@ def _report(workspace, outcomes, limits):
                  "first network": first, "both networks": first & second}
         shares = ", ".join(f"{name} {100 * kept.mean():.2f} %" for name, kept in links.items())
         workspace.log("calibration", f"{len(first)} {kind} frames set aside, kept after: {shares}")
+        by_source = ", ".join(
+            f"{source} {100 * (first & second)[outcome.source == source].mean():.2f} % "
+            f"of {np.count_nonzero(outcome.source == source)}"
+            for source in np.unique(outcome.source))
+        workspace.log("calibration", f"{kind} frames kept by both networks, by collection: {by_source}")
     palms = outcomes["palm"]
     workspace.log("calibration",
                   f"median angle error {np.median(palms.angle_error[palms.heaviest]):.1f} degrees, "
@@ -76,47 +84,58 @@ def _judge_chunk(workspace, task):
     frames = [_render_frame(renderer, kind) for _ in range(CHUNK)]
     rows = _save_for_scorer(workspace, kind, frames) if number == 0 else []
 
-    views = [working_image(frame, window) for frame, window in frames]
+    views = [working_image(frame, window) for frame, window, _ in frames]
     found = propose(workspace / "palm.ring", 5, [(pixels, None) for pixels, _ in views])
     networks = [load_network(workspace, design) for design in DESIGNS]
-    return [_judge(groups, window, networks) for groups, (_, window) in zip(found, views)], rows
+    return [_judge(groups, window, networks, source)
+            for groups, (_, window), (_, _, source) in zip(found, views, frames)], rows
 
 
-def _judge(groups, palm, networks):
+def _judge(groups, palm, networks, source):
     """Without a `palm`, any group counts."""
     if len(groups) == 0:
-        return Outcome(False, False, 0, False, [0] * len(networks))
+        return Outcome(False, False, 0, False, [0] * len(networks), source)
     log_odds = [network.log_odds(groups[network.design.name][:1].copy())[0] for network in networks]
     if palm is None:
-        return Outcome(True, True, 0, False, log_odds)
+        return Outcome(True, True, 0, False, log_odds, source)
     on_palm = overlap(groups, palm) >= 0.5
     return Outcome(on_palm.any(), on_palm[0], abs(groups[0]["angle"] - palm.angle),
-                   groups[0]["thumb_right"] == palm.thumb_right, log_odds)
+                   groups[0]["thumb_right"] == palm.thumb_right, log_odds, source)
 
 
 def _render_frame(renderer, kind):
-    """A camera frame, and the window of its palm."""
+    """A camera frame, the window of its palm, and the collection of the photograph it shows.
+
+    Some hands reach past a side of the frame, and some have other hands beside them.
+    """
     photographs = renderer.collection
     size = FRAME_SIZE if renderer.chance(0.5) else FRAME_SIZE[::-1]
     height = renderer.log_uniform(*HAND_HEIGHTS)
-    window = renderer.window_inside(size, height, renderer.random.triangular(-35, 0, 35))
+    outside = 0.3 if renderer.chance(0.1) else 0
+    window = renderer.window_inside(size, height, renderer.random.triangular(-35, 0, 35), outside)
+    canvas, placed = unsqueezed(size, window, renderer.squeeze())
     if kind == "empty":
-        picture = renderer.background(size, [s for s in photographs.scenes if not s.window])
+        scene = renderer.pick_photograph(renderer.empty_scenes)
+        picture = renderer.background(canvas, scene)
     elif kind == "gesture" and renderer.chance(0.5):
-        scene = renderer.pick([s for s in photographs.scenes if s.window])
-        picture = renderer.reframe(scene, window, size)
+        scene = renderer.pick_photograph(renderer.scenes_with_hands)
+        picture = renderer.reframe(scene, placed, canvas)
     else:
-        picture = renderer.background(size)
+        picture = renderer.background(canvas)
         hands = photographs.palms if kind == "palm" else photographs.gestures
-        renderer.paste(renderer.pick(hands), window, picture)
-    return renderer.expose(picture, height), window if kind == "palm" else None
+        scene = renderer.pick_photograph(hands)
+        renderer.paste(scene, placed, picture)
+    if renderer.chance(0.15):
+        renderer.add_neighbours(picture, placed, photographs.gestures)
+    frame = renderer.expose(picture, placed.height, size[0])
+    return frame, window if kind == "palm" else None, scene.source
 
 
 def _save_for_scorer(workspace, kind, frames):
     rows = []
-    for number, (frame, window) in enumerate(frames):
+    for number, (frame, window, source) in enumerate(frames):
         name = f"{kind}{number:04}.png"
         cv2.imwrite(str(workspace / "held_out" / name), frame)
         place = (window.x, window.y, window.height, window.angle) if window else [""] * 4
-        rows.append((name, "rendered", kind, *place))
+        rows.append((name, source, kind, *place))
     return rows

@@ -56,18 +56,20 @@ def _collect_chunk(workspace, task):
 
 def _close_ups(renderer, kind):
     photographs = renderer.collection
-    in_scenes = [scene for scene in photographs.scenes if scene.window]
+    in_scenes = renderer.scenes_with_hands
+    # Only other gestures stand beside a gesture, lest a palm lie in its patch.
+    neighbours = renderer.hands if kind == PALM else photographs.gestures
     for _ in range(CHUNK):
         if kind == PALM:
-            hand = renderer.pick(photographs.palms)
+            hand = renderer.pick_photograph(photographs.palms)
         elif in_scenes and renderer.chance(SHARE_OF_GESTURES_IN_SCENES):
-            hand = renderer.pick(in_scenes)
+            hand = renderer.pick_photograph(in_scenes)
         else:
-            hand = renderer.pick(photographs.gestures)
+            hand = renderer.pick_photograph(photographs.gestures)
         angle = renderer.random.triangular(-48, 0, 48)
         if kind == GESTURE and renderer.chance(0.2):
             angle += hand.window.angle
-        yield renderer.close_up(hand, angle, renderer.chance(0.5), margin=1.7)
+        yield renderer.close_up(hand, angle, renderer.chance(0.5), margin=1.7, others=neighbours)
 
 
 def _jittered(renderer, window):

@@ -37,7 +37,8 @@ def _render_chunk(workspace, task):
         if angles is None:
             return renderer.scene(), None
         angle = renderer.random.uniform(*angles)
-        return renderer.close_up(renderer.pick(photographs.palms), angle, True, margin=1.35)
+        palm = renderer.pick_photograph(photographs.palms)
+        return renderer.close_up(palm, angle, True, margin=1.35, others=renderer.hands)
 
     return b"".join(picture_record(*picture()) for _ in range(CHUNK))
 

@@ -17,7 +17,8 @@ FRAMES = {"palm": 6000, "gesture": 10_000, "empty": 16_000}
 CHUNK = 500
 COLUMNS = ("file", "source", "kind", "x", "y", "height", "angle")
 HAND_HEIGHTS = (44, 108)
-# Of single frames. The engine gets several looks at a scene, so these keep below its limits.
+# Of single frames. The engine gets several looks at a scene, so these keep below its limits. They
+# hold for all frames together and for the mean over the collections that the frames come from.
 GREATEST_FALSE_ALARMS = {"gesture": 0.01, "empty": 0.001}
 
 # For one frame: whether any group and the heaviest lie on the hand, the latter's scores, and the
@@ -48,16 +49,28 @@ def calibrate(workspace):
 
 
 def choose_limits(outcomes):
-    """The log odds for the two networks that keep most palms within the false alarms allowed."""
-    def share(kind, limits):
+    """The log odds for the two networks that keep most palms within the false alarms allowed.
+
+    The palms' collections are weighted in the frames already; those of the others are weighed
+    alike here, so that the largest one does not decide alone.
+    """
+    def kept(kind, limits):
         outcome = outcomes[kind]
-        return np.mean(outcome.heaviest & (outcome.log_odds > limits).all(1))
+        return outcome.heaviest & (outcome.log_odds > limits).all(1)
+
+    groups = {kind: [outcomes[kind].source == source for source in np.unique(outcomes[kind].source)]
+              for kind in GREATEST_FALSE_ALARMS}
+
+    def is_allowed(limits):
+        for kind, most in GREATEST_FALSE_ALARMS.items():
+            passed = kept(kind, limits)
+            if passed.mean() > most or np.mean([passed[group].mean() for group in groups[kind]]) > most:
+                return False
+        return True
 
     steps = np.arange(-3, 12, 0.1)
-    allowed = [(first, second) for first in steps for second in steps
-               if all(share(kind, (first, second)) <= most
-                      for kind, most in GREATEST_FALSE_ALARMS.items())]
-    return max(allowed, key=lambda limits: share("palm", limits))
+    allowed = [(first, second) for first in steps for second in steps if is_allowed((first, second))]
+    return max(allowed, key=lambda limits: kept("palm", limits).mean())
 
 
 def _report(workspace, outcomes, limits):

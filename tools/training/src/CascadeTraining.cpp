@@ -54,6 +54,9 @@ constexpr std::array<StageGoal, STAGE_COUNT> GOALS = {{
 
 constexpr int HAAR_POOL = 1600;
 constexpr int HOG_POOL = 2200;
+/// A stage that is cut by the palms is boosted twice: the second time, this share of its other
+/// windows are fresh ones that pass the first version.
+constexpr double SHARE_MINED_WITHIN_STAGE = 0.5;
 
 /// The sum that `share` of the sums reach.
 int cutAt(std::vector<int> sums, double share) {
@@ -69,24 +72,63 @@ double percentPassed(const std::vector<Voter>& voters, const Samples& samples, i
     return 100.0 * static_cast<double>(passed) / static_cast<double>(sums.size());
 }
 
+/// The stage refers to the votes of `voters`.
+StrongClassifier makeStage(const std::vector<Feature>& features, std::vector<Voter>& voters,
+                           int threshold) {
+    StrongClassifier strong;
+    for (Voter& voter : voters) {
+        addWeakClassifier(strong, features[voter.feature], voter.votes);
+    }
+    strong.setThreshold(threshold);
+    return strong;
+}
+
+/// `fresh` first, then as many of `old` as fit.
+Samples mix(const Samples& fresh, const Samples& old, size_t featureCount, size_t capacity) {
+    Samples mixed(featureCount, capacity);
+    mixed.append(fresh.windows(0, fresh.size()));
+    mixed.append(old.windows(0, std::min(old.size(), capacity - mixed.size())));
+    return mixed;
+}
+
 std::vector<Voter> trainStage(const CascadeJob& job, int stage,
-                              const std::vector<Feature>& features, Miner& miner, Random& random,
+                              const std::vector<Feature>& features,
+                              const CascadedClassifier& cascade, Random& random,
                               std::ostream& log) {
+    const ZR::Size& window = SHAPES[job.index].window;
+    Miner miner(cascade, window, features, random(), job.threads);
     const Samples palms = miner.minePalms(job.palms);
     const Samples heldOut = miner.minePalms(job.heldOutPalms);
-    const Miner::Others others = miner.mineScenes(job.scenes, job.otherCount);
+    Miner::Others others = miner.mineScenes(job.scenes, job.otherCount);
     if (std::min({palms.size(), heldOut.size(), others.calibration.size()}) == 0) {
         throw std::runtime_error("no windows are left to train a stage on: give more pictures");
     }
 
     const StageShape& shape = SHAPES[job.index].stages[stage];
     const StageGoal& goal = GOALS[stage];
-    const std::vector<Voter> voters = quantise(
-        boost(features, shape.counts, palms, others.training, random), shape.threshold,
-        [&](const std::vector<Voter>& rounded) {
-            return cutAt(sumVotes(rounded, goal.cutsByPalms ? heldOut : others.calibration),
-                         goal.passedShare[job.index]);
-        });
+    const auto train = [&] {
+        return quantise(boost(features, shape.counts, palms, others.training, random),
+                        shape.threshold, [&](const std::vector<Voter>& rounded) {
+                            return cutAt(
+                                sumVotes(rounded, goal.cutsByPalms ? heldOut : others.calibration),
+                                goal.passedShare[job.index]);
+                        });
+    };
+    std::vector<Voter> voters = train();
+    if (goal.cutsByPalms) {
+        // The windows that the first version lets through are the ones it has to learn.
+        std::vector<Voter> first = voters;
+        CascadedClassifier trial = cascade;
+        trial.addStrongClassifier(makeStage(features, first, shape.threshold));
+        Miner hardMiner(trial, window, features, random(), job.threads);
+        const auto wanted = static_cast<size_t>(SHARE_MINED_WITHIN_STAGE * job.otherCount);
+        const Miner::Others hard = hardMiner.mineScenes(job.scenes, wanted);
+        log << 'r' << job.index << " stage " << stage + 1 << " mined " << hard.training.size()
+            << " windows that its first version passes; " << std::fixed << std::setprecision(1)
+            << hard.hitsPerScene << " a scene" << std::endl;
+        others.training = mix(hard.training, others.training, features.size(), job.otherCount);
+        voters = train();
+    }
 
     const auto passed = [&](const Samples& samples) {
         return percentPassed(voters, samples, shape.threshold);
@@ -116,15 +158,9 @@ void trainCascade(const CascadeJob& job, std::ostream& output, std::ostream& log
         const KindCounts& counts = shape.stages[stage].counts;
         const std::vector<Feature> features = makeFeatures(
             shape.window, counts[HAAR] ? HAAR_POOL : 0, counts[HOG] ? HOG_POOL : 0, random);
-        Miner miner(cascade, shape.window, features, random(), job.threads);
-        tables.push_back(trainStage(job, stage, features, miner, random, log));
-
-        StrongClassifier strong;
-        for (Voter& voter : tables.back()) {
-            addWeakClassifier(strong, features[voter.feature], voter.votes);
-        }
-        strong.setThreshold(shape.stages[stage].threshold);
-        cascade.addStrongClassifier(strong);
+        tables.push_back(trainStage(job, stage, features, cascade, random, log));
+        cascade.addStrongClassifier(
+            makeStage(features, tables.back(), shape.stages[stage].threshold));
     }
     cascade.save(output);
 }

@@ -16,6 +16,18 @@ public:
     bool isFull() const { return size_ == capacity_; }
     const uint8_t* indicesOf(size_t feature) const { return &indices_[feature * capacity_]; }
 
+    /// Windows `first` to `first + count`, one after the other, as `append` takes them.
+    std::vector<uint8_t> windows(size_t first, size_t count) const {
+        std::vector<uint8_t> result(count * featureCount_);
+        for (size_t feature = 0; feature < featureCount_; ++feature) {
+            const uint8_t* source = &indices_[feature * capacity_ + first];
+            for (size_t i = 0; i < count; ++i) {
+                result[i * featureCount_ + feature] = source[i];
+            }
+        }
+        return result;
+    }
+
     /// Adds as many as fit of the windows that `windows` holds one after the other.
     void append(const std::vector<uint8_t>& windows) {
         constexpr size_t BLOCK = 256;  // Few enough windows to stay in the cache.

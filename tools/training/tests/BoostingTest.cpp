@@ -55,5 +55,26 @@ TEST(Boosting, FindsTheTellingFeaturesAndMeetsAnyThresholdGiven) {
     EXPECT_THROW(quantise(learners, 300, keepNearlyAllPalms), std::runtime_error);
 }
 
+TEST(Samples, GiveBackTheWindowsTheyHold) {
+    Random random(2);
+    const Samples palms = makeSamples(true, random);
+    const Samples others = makeSamples(false, random);
+    // More than one block of the copy, from a window that does not start one.
+    constexpr size_t FIRST = 300;
+    constexpr size_t COUNT = 700;
+    Samples mixed(FEATURES.size(), COUNT + 10);
+    mixed.append(palms.windows(FIRST, COUNT));
+    mixed.append(others.windows(0, SAMPLE_COUNT));
+    ASSERT_TRUE(mixed.isFull());
+    for (size_t feature = 0; feature < FEATURES.size(); ++feature) {
+        for (size_t i = 0; i < COUNT; ++i) {
+            ASSERT_EQ(mixed.indicesOf(feature)[i], palms.indicesOf(feature)[FIRST + i]) << i;
+        }
+        for (size_t i = 0; i < 10; ++i) {
+            ASSERT_EQ(mixed.indicesOf(feature)[COUNT + i], others.indicesOf(feature)[i]) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace training

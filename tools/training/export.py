@@ -1,7 +1,6 @@
 """Has the library's generators write the trained models as sources, and checks the networks."""
 import json
 import re
-import time
 
 import numpy as np
 import torch
@@ -47,8 +46,9 @@ def _export_ring(workspace):
 
     source = GENERATED / f"{ring.RING_NAME}.cpp"
     run_trainer("ring-source", path, source)
-    # The generator names a ring after its file and leaves out the log.
-    text = _replace_once(source.read_text(), f'ring.setName("{ring.RING_NAME}");',
+    # The generator names a ring after its file, stamps the time and leaves out the log.
+    text = re.sub(r"^// Creation time: .*\n", "", source.read_text(), flags=re.MULTILINE)
+    text = _replace_once(text, f'ring.setName("{ring.RING_NAME}");',
                          'ring.setName("palm");\n    ring.generatePossibilities();')
     literals = "".join(f"\n        {json.dumps(line)}" for line in log.splitlines(keepends=True))
     source.write_text(_replace_once(text, "ring.setConfig(config);",
@@ -63,11 +63,11 @@ def _replace_once(text, old, new):
 
 def _configuration(workspace):
     """The run in the usual keys of a ring; those that mean nothing to this trainer stay empty."""
+    # Nor does the time of training: two runs with one seed write the same sources.
     unused = """MaxBloorSize baseShapeAngle baseShapeX baseShapeY baseShapeZoom haarThreshold inc15
         maxIterationCoeff patchesPath quantileFactor ringPath shape tab_featureZoomStep
-        tab_smallHaarWeigth trueNegative userName user_addToQueue user_config user_log
-        user_normalize user_patches user_queue user_runQueue""".split()
-    finished = time.gmtime((workspace / "palm.ring").stat().st_mtime)
+        tab_smallHaarWeigth timeOfTrain trueNegative userName user_addToQueue user_config
+        user_log user_normalize user_patches user_queue user_runQueue""".split()
     return dict.fromkeys(unused, "") | _stage_settings(workspace) | {
         "MaxAngleChange": 16, "MaxBloorSigma": "0.022 of the height", "MaxShift": 1,
         "MaxZoomChange": 1.1, "ni_maxAngle": 180, "flip": 1,
@@ -76,7 +76,7 @@ def _configuration(workspace):
         "useHaar": 1, "useHog": 1, "useRmct": 1, "maxHogFeature": 2200,
         "tab_allRectMinHeight": 4, "tab_allRectMinWidth": 4, "tab_featureMoveStep": 1,
         "tab_dynamicGesture": 0, "tab_haarStartCascade": 2, "tab_hogStartCascade": 4,
-        "ringName": ring.RING_NAME, "timeOfTrain": time.strftime("%Y_%m_%d__%H_%M_%S", finished),
+        "ringName": ring.RING_NAME,
         "user_baseParameters": f"--seed {workspace.seed} --effort {workspace.effort:g}",
         "user_dbImages": "train/palms train/gestures train/scenes",
         "user_dbLabels": "train/palms.csv train/gestures.csv train/scenes.csv",

@@ -41,6 +41,9 @@ def train_networks(workspace):
         process.join()
         if process.exitcode:
             raise RuntimeError("a training process failed")
+    # The processes' lines cross on the screen; the log keeps them in the order of the designs.
+    with open(workspace / "networks.log", "a") as log:
+        log.writelines((workspace / f"{design.name}.losses").read_text() for design in DESIGNS)
 
 
 def load_network(workspace, design):
@@ -79,6 +82,7 @@ def _train(workspace, index, rank):
     random = np.random.default_rng(workspace.seed_for(design.name, rank))
     shards = [_Shard(patches[rank::size], random) for patches in load_patches(workspace, design)]
 
+    losses_logged = []
     for draw in range(1, draws + 1):
         losses = []
         for indices in zip(*(s.draw((STEPS_PER_DRAW, n)) for s, n in zip(shards, BATCH))):
@@ -89,10 +93,13 @@ def _train(workspace, index, rank):
             if len(losses) % STEPS_PER_MEETING == 0:
                 _average_weights(network, size)
         if rank == 0 and draw % max(1, draws // 12) == 0:
-            workspace.log("networks", f"{design.name} step {draw * STEPS_PER_DRAW}: "
-                                      f"loss {np.mean(losses):.4f} on the hardest patches")
+            line = (f"{design.name} step {draw * STEPS_PER_DRAW}: "
+                    f"loss {np.mean(losses):.4f} on the hardest patches")
+            workspace.log("networks", line, keep=False)
+            losses_logged.append(line + "\n")
     if rank == 0:
         torch.save(network.state_dict(), workspace / f"{design.name}.pt")
+        (workspace / f"{design.name}.losses").write_text("".join(losses_logged))
 
 
 def _keep_freed_memory():

@@ -63,7 +63,7 @@ def run_steps(workspace, redo):
         (workspace / f"{name}.log").write_text("")
         start = time.monotonic()
         STEPS[name](workspace)
-        workspace.log(name, f"{name} took {time.monotonic() - start:.0f} s")
+        workspace.log(name, f"{name} took {time.monotonic() - start:.0f} s", keep=False)
         marker.write_text(settings)
 
 

@@ -31,11 +31,13 @@ class Workspace:
         """A seed that depends on the run's seed and on `purpose`, never on the order of work."""
         return zlib.crc32(repr((self.seed, purpose)).encode())
 
-    def log(self, step, line):
-        """Shows a progress line, and keeps it in the step's log."""
+    def log(self, step, line, keep=True):
+        """Shows a progress line and, if `keep`, keeps it in the step's log, which the ring carries:
+        what is kept must not vary from one run with the same seed to the next."""
         print(f"{time.strftime('%H:%M:%S')} {step}: {line}", flush=True)
-        with open(self / f"{step}.log", "a") as log:
-            log.write(line + "\n")
+        if keep:
+            with open(self / f"{step}.log", "a") as log:
+                log.write(line + "\n")
 
     def map(self, function, tasks):
         """Yields `function(self, task)` for each task, in order, from forked processes."""

@@ -77,7 +77,8 @@ def _configuration(workspace):
         "tab_allRectMinHeight": 4, "tab_allRectMinWidth": 4, "tab_featureMoveStep": 1,
         "tab_dynamicGesture": 0, "tab_haarStartCascade": 2, "tab_hogStartCascade": 4,
         "ringName": ring.RING_NAME,
-        "user_baseParameters": f"--seed {workspace.seed} --effort {workspace.effort:g}",
+        "user_baseParameters": f"--seed {workspace.seed} --effort {workspace.effort:g}"
+                               + "".join(f" --leave-out {source}" for source in workspace.left_out),
         "user_dbImages": "train/palms train/gestures train/scenes",
         "user_dbLabels": "train/palms.csv train/gestures.csv train/scenes.csv",
         "user_train": "tools/training/train.py",

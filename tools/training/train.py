@@ -26,9 +26,12 @@ def load_photographs(workspace):
     groups = []
     for name in ("palms", "gestures", "scenes"):
         table = photographs.read_table(workspace.data / "train" / f"{name}.csv")
+        table = [photograph for photograph in table if photograph.source not in workspace.left_out]
         groups.append(list(workspace.map(_load_photograph, table)))
         held_out = sum(photograph.held_out for photograph in table)
         workspace.log("photographs", f"{len(table)} {name}, {held_out} of them set aside")
+    if workspace.left_out:
+        workspace.log("photographs", f"left out: {', '.join(workspace.left_out)}")
     with open(workspace / "photographs.pickle", "wb") as file:
         pickle.dump(photographs.Collection(*groups), file)
 
@@ -50,7 +53,8 @@ STEPS = {
 
 def run_steps(workspace, redo):
     """Runs the first step that is unfinished or named by `redo`, and all after it."""
-    settings = json.dumps({"seed": workspace.seed, "effort": workspace.effort})
+    settings = json.dumps(
+        {"seed": workspace.seed, "effort": workspace.effort, "left_out": workspace.left_out})
     names = list(STEPS)
     markers = [workspace / f"{name}.done" for name in names]
     due = [name == redo or not marker.exists() or marker.read_text() != settings
@@ -77,13 +81,17 @@ def main():
                         help="scales the numbers of pictures and steps; 0.1 for a trial")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--redo", choices=STEPS, help="run this step and the later ones again")
+    parser.add_argument("--leave-out", metavar="SOURCE", nargs="+", default=[],
+                        help="train without the photographs of these collections, to score the "
+                             "models on them (see frame_sources.py)")
     args = parser.parse_args()
 
     # The work is spread over processes; threads within them would only get in each other's way.
     cv2.setNumThreads(0)
     torch.set_num_threads(1)
     args.work.mkdir(parents=True, exist_ok=True)
-    workspace = Workspace(args.data, args.work.resolve(), args.seed, args.effort, args.jobs)
+    workspace = Workspace(args.data, args.work.resolve(), args.seed, args.effort, args.jobs,
+                          tuple(sorted(args.leave_out)))
     run_steps(workspace, args.redo)
 
 

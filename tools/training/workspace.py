@@ -19,6 +19,8 @@ class Workspace:
     seed: int
     effort: float
     jobs: int
+    # The collections whose photographs the run does not use.
+    left_out: tuple = ()
 
     def __truediv__(self, name):
         return self.folder / name

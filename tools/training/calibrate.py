@@ -18,8 +18,10 @@ CHUNK = 500
 COLUMNS = ("file", "source", "kind", "x", "y", "height", "angle")
 HAND_HEIGHTS = (44, 108)
 # Of single frames. The engine gets several looks at a scene, so these keep below its limits. They
-# hold for all frames together and for the mean over the collections that the frames come from.
+# hold for all frames together; the mean over the collections that the frames come from may reach
+# twice as much, so that one collection can tighten the limit but does not set it alone.
 GREATEST_FALSE_ALARMS = {"gesture": 0.01, "empty": 0.001}
+MEAN_OVER_COLLECTIONS = 2
 
 # For one frame: whether any group and the heaviest lie on the hand, the latter's scores, and the
 # collection of the photograph that the frame shows.
@@ -51,7 +53,7 @@ def calibrate(workspace):
 def choose_limits(outcomes):
     """The log odds for the two networks that keep most palms within the false alarms allowed.
 
-    The palms' collections are weighted in the frames already; those of the others are weighed
+    The palms' collections are weighted in the frames already; those of the others are also weighed
     alike here, so that the largest one does not decide alone.
     """
     def kept(kind, limits):
@@ -64,7 +66,8 @@ def choose_limits(outcomes):
     def is_allowed(limits):
         for kind, most in GREATEST_FALSE_ALARMS.items():
             passed = kept(kind, limits)
-            if passed.mean() > most or np.mean([passed[group].mean() for group in groups[kind]]) > most:
+            mean = np.mean([passed[group].mean() for group in groups[kind]])
+            if passed.mean() > most or mean > MEAN_OVER_COLLECTIONS * most:
                 return False
         return True
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs one of the fuzzers in fuzz/. Its corpus and findings are kept in build/fuzz/runs/NAME.
+# Runs one of the fuzzers in fuzz/. It starts from the committed corpus in fuzz/corpus/NAME and the
+# cases in fuzz/cases/NAME; what it adds, and its findings, are kept in build/fuzz/runs/NAME.
+# `-merge=1 fuzz/corpus/NAME build/fuzz/runs/NAME/corpus` folds a run's corpus into the committed one.
 #
 # Usage: scripts/fuzz.sh NAME [seconds] [libFuzzer options]
 source "$(dirname "$0")/common.sh"
@@ -9,6 +11,7 @@ name=${1:?"name a fuzzer: $(ls fuzz/cases | xargs)"}
 # while it is there.
 run=$project_root/build/fuzz/runs/$name
 build_preset fuzz "fuzz_$name"
-mkdir -p "$run/corpus"
+inputs=("$run/corpus" "$project_root/fuzz/corpus/$name" "$project_root/fuzz/cases/$name")
+mkdir -p "${inputs[@]:0:2}"
 "build/fuzz/fuzz/fuzz_$name" -max_total_time="${2:-600}" -timeout=25 -malloc_limit_mb=512 \
-    -artifact_prefix="$run/" "${@:3}" "$run/corpus" "$project_root/fuzz/cases/$name"
+    -artifact_prefix="$run/" "${@:3}" "${inputs[@]}"

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Frames the training photographs of some collections as camera frames, for tools/score_palms.py.
 
-A run with `--leave-out` never sees these collections; this scores the models on them. Each palm or
+A run with `--leave-out` never sees these collections; this scores the models on them. With
+`--set-aside`, only the photographs that every run sets aside are framed, of the collections named or of
+all: frames like those of validation that no run trains on, to compare two ideas. Each palm or
 gesture is laid, with soft edges, over a whole scene of its own collection (its own room), at a
 height of 44 to 100 pixels in a grey 320 x 240 or 240 x 320 frame; each scene becomes a frame as it
 is, as a gesture when it holds one and as an empty frame when not. The same files give the same
 frames.
 
-Usage: frame_sources.py DATA_FOLDER OUTPUT_FOLDER SOURCE...
+Usage: frame_sources.py [--set-aside] DATA_FOLDER OUTPUT_FOLDER [SOURCE...]
 """
 import argparse
 import csv
@@ -28,13 +30,23 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("data", type=pathlib.Path, help="the folder that holds train/palms.csv")
     parser.add_argument("output", type=pathlib.Path)
-    parser.add_argument("sources", nargs="+")
+    parser.add_argument("sources", nargs="*", help="by default all, with --set-aside")
+    parser.add_argument("--set-aside", action="store_true",
+                        help="only the photographs that training sets aside")
     args = parser.parse_args()
+    if not args.sources and not args.set_aside:
+        parser.error("name the collections to frame")
 
-    tables = {name: [p for p in photographs.read_table(args.data / "train" / f"{name}.csv")
-                     if p.source in args.sources]
+    def is_framed(photograph):
+        return (photograph.source in args.sources or not args.sources) and \
+            (photograph.held_out or not args.set_aside)
+
+    tables = {name: list(filter(is_framed, photographs.read_table(args.data / "train" / f"{name}.csv")))
               for name in ("palms", "gestures", "scenes")}
-    rooms = {source: [p for p in tables["scenes"] if p.source == source] for source in args.sources}
+    # The rooms are all the scenes of a collection: a scene is only a background here.
+    all_scenes = photographs.read_table(args.data / "train" / "scenes.csv")
+    sources = {p.source for table in tables.values() for p in table}
+    rooms = {source: [p for p in all_scenes if p.source == source] for source in sources}
     args.output.mkdir(parents=True, exist_ok=True)
     rows = []
     for name, kind in (("palms", "palm"), ("gestures", "gesture")):

@@ -21,18 +21,24 @@ SMALLEST_HAND, LARGEST_HAND = 33 / 1.1, 33 * 1.2**6 * 1.1
 LUMA = np.array([0.114, 0.587, 0.299])
 # A collection's share of the pictures grows as this power of its size, so that the largest one does
 # not set the operating point alone.
-SOURCE_POWER = 0.5
+SOURCE_POWER = 0.75
 # Some exports squeeze or stretch the picture sideways.
 SQUEEZE_CHANCE, LEAST_SQUEEZE, GREATEST_SQUEEZE = 0.2, 0.6, 1.4
 # Motion blur in frame pixels: the camera or the hand moves while the shutter is open.
 MOTION_BLUR_CHANCE, LONGEST_MOTION_BLUR = 0.22, 16
+DEFOCUS_CHANCE, SHARPENING_CHANCE = 0.2, 0.13
+DIM_LIGHT_CHANCE, SMALL_SENSOR_CHANCE, JPEG_CHANCE, BRIGHT_SIDE_CHANCE = 0.22, 0.12, 0.18, 0.08
 
 
 class Renderer:
-    """Draws random pictures from a `Collection`. The same seed gives the same pictures."""
+    """Draws random pictures from a `Collection`. The same seed gives the same pictures.
 
-    def __init__(self, collection, seed):
+    `harshness` scales how often the camera blurs, darkens, shrinks or compresses a picture.
+    """
+
+    def __init__(self, collection, seed, harshness=1.0):
         self.collection = collection
+        self.harshness = harshness
         self.random = np.random.default_rng(seed)
         self.noise = self.random.standard_normal((768, 768), np.float32)
         self.scenes_with_hands = [scene for scene in collection.scenes if scene.window]
@@ -167,19 +173,20 @@ class Renderer:
         size = picture.shape[::-1]
         if self.chance(0.2):
             picture = picture * self._shading(size, 0.2)
-        if self.chance(0.08):
+        if self.chance(BRIGHT_SIDE_CHANCE * self.harshness):
             picture = self._bright_side(picture)
         picture = self._blur(picture, hand_height)
         gamma = self.log_uniform(0.65, 1.6)
         picture = cv2.pow(np.clip(picture / 255, 1e-4, 1), gamma) * 255
 
         light = self.random.random()
-        if light < 0.22:
+        dim = DIM_LIGHT_CHANCE * self.harshness
+        if light < dim:
             # Few photons: the signal falls, the noise of the read-out does not.
             picture = picture * self.log_uniform(0.09, 0.6) + self.random.uniform(0, 6)
             sigma = self.random.uniform(2, 7)
             shot = self.random.uniform(0, 0.35)
-        elif light < 0.35:
+        elif light < dim + 0.13:
             picture = picture * self.log_uniform(0.25, 0.8) + self.random.uniform(0, 40)
             sigma, shot = self.log_uniform(0.5, 3.5), 0
         else:
@@ -196,24 +203,25 @@ class Renderer:
             shrinks = width < picture.shape[1]
             picture = cv2.resize(picture, (width, picture.shape[0]),
                                  interpolation=cv2.INTER_AREA if shrinks else cv2.INTER_LINEAR)
-        if self.chance(0.12):
+        if self.chance(SMALL_SENSOR_CHANCE * self.harshness):
             picture = self._small_sensor(picture)
-        if self.chance(0.18):
+        if self.chance(JPEG_CHANCE * self.harshness):
             quality = self.random.integers(8, 35) if self.chance(0.5) else self.random.integers(35, 92)
             picture = _jpeg(picture, quality)
         return picture
 
     def _blur(self, picture, hand_height):
         choice = self.random.random()
-        if choice < 0.2:
+        defocus, motion = DEFOCUS_CHANCE * self.harshness, MOTION_BLUR_CHANCE * self.harshness
+        if choice < defocus:
             if self.chance(0.5):
                 sigma = self.random.uniform(0.006, 0.022) * hand_height
             else:
                 sigma = self.random.uniform(0.4, 1.8)
             return cv2.GaussianBlur(picture, (0, 0), sigma)
-        if choice < 0.2 + MOTION_BLUR_CHANCE:
+        if choice < defocus + motion:
             return cv2.filter2D(picture, -1, self._motion_kernel(), borderType=cv2.BORDER_REFLECT)
-        if choice < 0.55:
+        if choice < defocus + motion + SHARPENING_CHANCE:
             soft = cv2.GaussianBlur(picture, (0, 0), 1.2)
             return picture + self.random.uniform(0.3, 1.0) * (picture - soft)
         return picture

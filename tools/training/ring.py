@@ -12,6 +12,8 @@ ANGLE_RANGES = ((-42, -14), (-16, 16), (14, 42))
 PALMS, HELD_OUT_PALMS, SCENES = 110_000, 10_000, 20_000
 NEGATIVES = 150_000
 CHUNK = 500
+# The ring's few early features serve the many plain frames best; the verifiers learn the spoilt ones.
+RING_HARSHNESS = 0.5
 
 
 def render_pictures(workspace):
@@ -31,7 +33,7 @@ def render_pictures(workspace):
 def _render_chunk(workspace, task):
     name, number, held_out, angles = task
     photographs = workspace.photographs().part(held_out)
-    renderer = Renderer(photographs, workspace.seed_for(name, number))
+    renderer = Renderer(photographs, workspace.seed_for(name, number), RING_HARSHNESS)
 
     def picture():
         if angles is None:

@@ -45,9 +45,9 @@ struct StageGoal {
 };
 
 constexpr std::array<StageGoal, STAGE_COUNT> GOALS = {{
-    {false, {0.055, 0.09, 0.055}},
-    {false, {0.09, 0.12, 0.10}},
-    {false, {0.035, 0.06, 0.04}},
+    {false, {0.063, 0.10, 0.063}},
+    {false, {0.10, 0.13, 0.11}},
+    {false, {0.04, 0.066, 0.046}},
     {true, {0.993, 0.993, 0.993}},
     {true, {0.993, 0.993, 0.993}},
 }};

@@ -41,12 +41,12 @@ def main():
         return (photograph.source in args.sources or not args.sources) and \
             (photograph.held_out or not args.set_aside)
 
-    tables = {name: list(filter(is_framed, photographs.read_table(args.data / "train" / f"{name}.csv")))
-              for name in ("palms", "gestures", "scenes")}
+    everything = {name: photographs.read_table(args.data / "train" / f"{name}.csv")
+                  for name in ("palms", "gestures", "scenes")}
+    tables = {name: list(filter(is_framed, table)) for name, table in everything.items()}
     # The rooms are all the scenes of a collection: a scene is only a background here.
-    all_scenes = photographs.read_table(args.data / "train" / "scenes.csv")
     sources = {p.source for table in tables.values() for p in table}
-    rooms = {source: [p for p in all_scenes if p.source == source] for source in sources}
+    rooms = {source: [p for p in everything["scenes"] if p.source == source] for source in sources}
     args.output.mkdir(parents=True, exist_ok=True)
     rows = []
     for name, kind in (("palms", "palm"), ("gestures", "gesture")):

@@ -70,9 +70,9 @@ void HOX_SetRoi(int left, int top, int right, int bottom);
 /// Says where "up" is in the frame, in degrees counter-clockwise: at 0 the fingers of an upright
 /// hand point to the first row, at 90 to the left, at 270 to the right. Any angle works as its
 /// remainder modulo 360, from 0 to 359: -90 as 270, 720 as 0. Starts at 0. Palms that lean up to
-/// 40 degrees from it either way are found about as often as upright ones, 4 in 5 at 50 degrees,
-/// and fewer than 1 in 3 at 60 (measured on photographs turned in steps of 5 degrees; the README
-/// has the table).
+/// 40 degrees from it either way are found about as often as upright ones, 3 in 4 at 50 degrees,
+/// and 1 in 3 at 60 (measured on photographs turned in steps of 5 degrees; the README has the
+/// table).
 void HOX_SetCameraAngle(int degrees);
 
 /// Whether the reported rectangle is mirrored left to right inside the region of interest, to match

@@ -17,10 +17,11 @@ FRAMES = {"palm": 6000, "gesture": 10_000, "empty": 16_000}
 CHUNK = 500
 COLUMNS = ("file", "source", "kind", "x", "y", "height", "angle")
 HAND_HEIGHTS = (44, 108)
-# Of single frames. The engine gets several looks at a scene, so these keep below its limits. They
-# hold for all frames together; the mean over the collections that the frames come from may reach
-# twice as much, so that one collection can tighten the limit but does not set it alone.
-GREATEST_FALSE_ALARMS = {"gesture": 0.01, "empty": 0.001}
+# Of single frames. The engine gets several looks at a scene, so these keep below its limits (see
+# README.md for what 0.2 % of empty frames gave against 0.1 %). They hold for all frames together;
+# the mean over the collections that the frames come from may reach twice as much, so that one
+# collection can tighten the limit but does not set it alone.
+GREATEST_FALSE_ALARMS = {"gesture": 0.01, "empty": 0.002}
 MEAN_OVER_COLLECTIONS = 2
 
 # For one frame: whether any group and the heaviest lie on the hand, the latter's scores, and the

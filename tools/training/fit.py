@@ -13,7 +13,7 @@ from patches import PALM, load_patches
 
 # For each design. Fixed, not taken from --jobs, because the result depends on them.
 PROCESSES = (2, 4)
-STEPS = (45_000, 27_000)
+STEPS = (72_000, 43_000)
 
 # Palms, gestures and scenes in the batch of one process; the sum is a multiple of `TILE`.
 BATCH = (60, 46, 22)

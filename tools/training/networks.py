@@ -13,8 +13,9 @@ INPUT_SCALE = 1 / 256
 COLOR_MODE_MONO = 1
 
 Convolution = collections.namedtuple("Convolution", "name outputs kernel stride pad")
-# `threshold` is the palm probability above which the detector accepts a patch.
-Design = collections.namedtuple("Design", "name width height threshold convolutions")
+# `threshold` is the palm probability above which the detector accepts a patch; `values` counts the
+# weights, biases and slopes of the library's built-in form of the network.
+Design = collections.namedtuple("Design", "name width height threshold values convolutions")
 
 
 def _three_by_three(numbers, halving=(), pad=0):
@@ -23,10 +24,10 @@ def _three_by_three(numbers, halving=(), pad=0):
 
 
 DESIGNS = (
-    Design("palm_verifier__iter_250000", 35, 33, VERIFIER_THRESHOLDS[0],
+    Design("palm_verifier__iter_250000", 35, 33, VERIFIER_THRESHOLDS[0], 8_472,
            _three_by_three(range(1, 9), halving=(1,))
            + [Convolution("conv9", HIDDEN, (2, 3), 1, 0)]),
-    Design("palm_verifier_iter_100000", 50, 60, VERIFIER_THRESHOLDS[1],
+    Design("palm_verifier_iter_100000", 50, 60, VERIFIER_THRESHOLDS[1], 13_352,
            _three_by_three(range(1, 9), halving=(1, 5))
            + _three_by_three(range(81, 85), pad=1)
            + [Convolution("conv9", HIDDEN, (5, 2), 1, 0)]),

@@ -2,7 +2,6 @@
 
 #include <korvex/hox.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -121,15 +120,12 @@ TEST(GestureEngine, DistancesChooseTheSizesThatAreFound) {
     EXPORTED(HOX_SetParameters)("--min-distance=12 --max-distance=40");
     const auto report = watch(roomWith(near));
     ASSERT_TRUE(report);
-    EXPECT_NEAR((report->left + report->right) / 2, near.x, 0.12f * near.height);
-    EXPECT_NEAR((report->top + report->bottom) / 2, near.y, 0.12f * near.height);
+    expectPlacedOn(near, *report);
     // The default distances end at windows of about 120 pixels. The models take this drawn hand
     // for up to a quarter smaller than it is drawn, more than they do real hands.
     const float height = report->bottom - report->top;
     EXPECT_GT(height, 140);
     EXPECT_LT(height, 1.1f * near.height);
-    EXPECT_NEAR(report->right - report->left, height * 35 / 33, 0.06f * height);
-    EXPECT_NEAR(std::remainder(report->angle, 360), 0, 15);
     EXPECT_FALSE(watch(roomWith({160, 120, 50})));
 }
 

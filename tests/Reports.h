@@ -36,15 +36,20 @@ std::optional<Report> firstReport(Look look) {
     return report;
 }
 
+/// The report's centre, proportions and angle, but not its height.
+inline void expectPlacedOn(const HandPose& hand, const Report& report) {
+    const float height = report.bottom - report.top;
+    EXPECT_NEAR((report.left + report.right) / 2, hand.x, 0.12f * hand.height);
+    EXPECT_NEAR((report.top + report.bottom) / 2, hand.y, 0.12f * hand.height);
+    EXPECT_NEAR(report.right - report.left, height * 35 / 33, 0.06f * height);
+    // The ring has a cascade every 30 degrees.
+    EXPECT_NEAR(std::remainder(report.angle - hand.angle, 360), 0, 15);
+}
+
 inline void expectReportOf(const HandPose& hand, const std::optional<Report>& report) {
     ASSERT_TRUE(report);
-    const float height = report->bottom - report->top;
-    EXPECT_NEAR((report->left + report->right) / 2, hand.x, 0.12f * hand.height);
-    EXPECT_NEAR((report->top + report->bottom) / 2, hand.y, 0.12f * hand.height);
-    EXPECT_NEAR(height, hand.height, 0.2f * hand.height);
-    EXPECT_NEAR(report->right - report->left, height * 35 / 33, 0.06f * height);
-    // The ring has a cascade every 30 degrees.
-    EXPECT_NEAR(std::remainder(report->angle - hand.angle, 360), 0, 15);
+    expectPlacedOn(hand, *report);
+    EXPECT_NEAR(report->bottom - report->top, hand.height, 0.2f * hand.height);
 }
 
 }  // namespace Testing

@@ -27,7 +27,8 @@ SQUEEZE_CHANCE, LEAST_SQUEEZE, GREATEST_SQUEEZE = 0.2, 0.6, 1.4
 # Motion blur in frame pixels: the camera or the hand moves while the shutter is open.
 MOTION_BLUR_CHANCE, LONGEST_MOTION_BLUR = 0.22, 16
 DEFOCUS_CHANCE, SHARPENING_CHANCE = 0.2, 0.13
-DIM_LIGHT_CHANCE, SMALL_SENSOR_CHANCE, JPEG_CHANCE, BRIGHT_SIDE_CHANCE = 0.22, 0.12, 0.18, 0.08
+DIM_LIGHT_CHANCE, HAZE_CHANCE = 0.22, 0.13
+SMALL_SENSOR_CHANCE, JPEG_CHANCE, BRIGHT_SIDE_CHANCE = 0.12, 0.18, 0.08
 
 
 class Renderer:
@@ -186,7 +187,7 @@ class Renderer:
             picture = picture * self.log_uniform(0.09, 0.6) + self.random.uniform(0, 6)
             sigma = self.random.uniform(2, 7)
             shot = self.random.uniform(0, 0.35)
-        elif light < dim + 0.13:
+        elif light < dim + HAZE_CHANCE:
             picture = picture * self.log_uniform(0.25, 0.8) + self.random.uniform(0, 40)
             sigma, shot = self.log_uniform(0.5, 3.5), 0
         else:

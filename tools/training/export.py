@@ -26,10 +26,6 @@ def export(workspace):
 def _export_network(workspace, design):
     network = Verifier(design)
     network.load_state_dict(torch.load(workspace / f"{design.name}.calibrated.pt"))
-    values = network.final.weight.numel() + network.final.bias.numel() + sum(
-        block.weight.numel() + 2 * block.layer.outputs for block in network.blocks)
-    if values != design.values:
-        raise RuntimeError(f"{design.name} has {values} values, not the built-in {design.values}")
     path = workspace / f"{design.name}.nn"
     path.write_bytes(network.file_contents())
 

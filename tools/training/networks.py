@@ -127,6 +127,10 @@ class Verifier(nn.Module):
         inputs = [1] + [layer.outputs for layer in design.convolutions]
         self.blocks = nn.Sequential(*map(_Block, inputs, design.convolutions))
         self.final = nn.Linear(HIDDEN, 2)
+        # The gains fold into the filters; everything else is a value of the network's file.
+        values = sum(p.numel() for name, p in self.named_parameters() if not name.endswith(".gain"))
+        if values != design.values:
+            raise ValueError(f"{design.name} has {values} values, not the built-in {design.values}")
 
     def forward(self, patches):
         planes = (patches * INPUT_SCALE).unsqueeze(3).permute(0, 3, 1, 2)

@@ -1,5 +1,5 @@
-/* A C host: both public headers compile as C, and their names link and run. scripts/check_install.sh
- * builds it against the installed copy with strict warnings. */
+/* A C host: both public headers compile as C, and their names link and run.
+ * scripts/check_install.sh builds it against the installed copy with strict warnings. */
 
 #include <korvex/hox.h>
 #include <korvex/vi.h>

@@ -96,6 +96,14 @@ public:
         ZR_ASSERT_AS(active_.haar.first, "(pHaarBegin_)", "0 == NULL\n");
         return withVotes(active_.haar);
     }
+    /// What the HOG features add up, read in the window's HOG integral image; empty without them.
+    const Range<WeakClassifierHog>& hogProbes() const {
+        if (hogClassifiers_.empty()) {
+            return active_.hog;
+        }
+        ZR_ASSERT_AS(active_.hog.first, "(pHogBegin_)", "0 == NULL\n");
+        return withVotes(active_.hog);
+    }
 
     /// Both end the activation.
     void rotate(const ZR::Size& windowSize);

@@ -6,6 +6,7 @@
 #include "CascadedClassifier.h"
 #include "Sieves.h"
 #include "WindowGeometry.h"
+#include "ZR_Hog.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ namespace {
 constexpr int RUN_LENGTH = 256;
 /// Its survivors are collected, over as many rows as it takes, until there are this many.
 constexpr int BATCH_LENGTH = 128;
+/// Windows that go through the HOG stages together, so that each of their tables is fetched once
+/// for all of them. Each needs a HOG image of its own, and the images stay in the cache.
+constexpr int HOG_BATCH = 4;
 
 bool isRmctOnly(const StrongClassifier& stage) {
     return stage.size() > 0 && stage.size() == stage.rmctClassifiers().size();
@@ -20,6 +24,25 @@ bool isRmctOnly(const StrongClassifier& stage) {
 
 bool isSingleHaar(const StrongClassifier& stage) {
     return stage.size() == 1 && stage.haarClassifiers().size() == 1;
+}
+
+/// `count` HOG integral images of `size` in memory that a thread keeps for all its scans: cascades
+/// whose HOG features span different sizes take turns, and each would reallocate the images.
+/// Valid until the next call on the thread.
+ZR::Image* hogImages(const ZR::Size& size, int count) {
+    constexpr ZR::ColorMode MODE = ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6;
+    constexpr size_t ALIGNMENT = 16;
+    thread_local std::vector<ZR::uchar> memory;
+    thread_local std::array<ZR::Image, HOG_BATCH> images;
+    const size_t bytes = static_cast<size_t>(size.width) * ZR::depth(MODE) * size.height;
+    const size_t spacing = (bytes + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+    if (memory.size() < spacing * count) {
+        memory.resize(spacing * count);
+    }
+    for (int i = 0; i < count; ++i) {
+        images[i].createRef(memory.data() + i * spacing, size, MODE);
+    }
+    return images.data();
 }
 
 }  // namespace
@@ -112,16 +135,52 @@ public:
 
 private:
     /// Runs the remaining stages: on all windows together up to the first that needs a HOG image,
-    /// which belongs to one window, and from there window by window.
+    /// which belongs to one window, and from there on a few windows at a time, each with its image.
     void finish(size_t stage, Window* begin, Window* end, std::vector<AdaObject>& objects) const {
         for (; stage > 0 && stage < cascade_.hogStage_ && begin != end; ++stage) {
             end = siftByRmctAndHaar(cascade_.strongClassifiers[stage], begin, end);
         }
+        // A first stage may lack a kind, and a lone window gains nothing from company.
+        if (stage == 0 || end - begin == 1) {
+            finishEach(stage, begin, end, objects);
+            return;
+        }
+        while (begin != end) {
+            Window* const group = begin;
+            begin += std::min<ptrdiff_t>(HOG_BATCH, end - begin);
+            finishGroup(stage, group, begin, objects);
+        }
+    }
+
+    void finishEach(size_t stage, Window* begin, Window* end,
+                    std::vector<AdaObject>& objects) const {
         for (Window* window = begin; window != end; ++window) {
             if (cascade_.passesStages(window->rmct, mono_.data(window->x, window->y),
                                       window->integral, stage, window->score)) {
                 objects.push_back(cascade_.makeObject({window->x, window->y}, window->score));
             }
+        }
+    }
+
+    /// From `stage` on, which is not the first and lies at or beyond the first HOG stage.
+    void finishGroup(size_t stage, Window* begin, Window* end,
+                     std::vector<AdaObject>& objects) const {
+        const std::vector<StrongClassifier>& stages = cascade_.strongClassifiers;
+        const ZR::Rect& roi = cascade_.hogRoi_;
+        if (stage < stages.size() && roi.area() != 0) {
+            ZR::Image* images = hogImages(ZR::Size(roi.width() + 1, roi.height() + 1),
+                                          static_cast<int>(end - begin));
+            for (Window* window = begin; window != end; ++window, ++images) {
+                ZR::computeIntegralHog(mono_.data(window->x, window->y), cascade_.hogRowBytes_,
+                                       *images, roi, ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+                window->hog = images->row<uint32_t>(0);
+            }
+        }
+        for (; stage < stages.size() && begin != end; ++stage) {
+            end = siftByAllKinds(stages[stage], begin, end);
+        }
+        for (Window* window = begin; window != end; ++window) {
+            objects.push_back(cascade_.makeObject({window->x, window->y}, window->score));
         }
     }
 

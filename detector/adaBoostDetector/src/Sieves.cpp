@@ -67,6 +67,26 @@ void addHaarVotes(const Probe<WeakClassifierHaar::Reader> probe, Window* begin, 
     }
 }
 
+void addHogVotes(const Probe<WeakClassifierHog::Reader> probe, Window* begin, Window* end) {
+    for (Window* window = begin; window != end; ++window) {
+        window->score += probe.votes[probe.reader.index(window->hog)];
+    }
+}
+
+void setRmctAndHaarScores(const StrongClassifier& stage, Window* begin, Window* end) {
+    const RmctProbes& probes = stage.rmctProbes();
+    Window* window = begin;
+    for (; end - window >= SCATTERED; window += SCATTERED) {
+        setRmctScores<SCATTERED>(probes, window);
+    }
+    for (; window != end; ++window) {
+        setRmctScores<1>(probes, window);
+    }
+    for (const auto& probe : stage.haarProbes()) {
+        addHaarVotes(probe, begin, end);
+    }
+}
+
 Window* keepFrom(int threshold, Window* begin, Window* end) {
     Window* kept = begin;
     for (Window* window = begin; window != end; ++window) {
@@ -85,16 +105,14 @@ Survivor* siftByRmct(const StrongClassifier& stage, const Run& run, Survivor* su
 }
 
 Window* siftByRmctAndHaar(const StrongClassifier& stage, Window* begin, Window* end) {
-    const RmctProbes& probes = stage.rmctProbes();
-    Window* window = begin;
-    for (; end - window >= SCATTERED; window += SCATTERED) {
-        setRmctScores<SCATTERED>(probes, window);
-    }
-    for (; window != end; ++window) {
-        setRmctScores<1>(probes, window);
-    }
-    for (const auto& probe : stage.haarProbes()) {
-        addHaarVotes(probe, begin, end);
+    setRmctAndHaarScores(stage, begin, end);
+    return keepFrom(stage.getThreshold(), begin, end);
+}
+
+Window* siftByAllKinds(const StrongClassifier& stage, Window* begin, Window* end) {
+    setRmctAndHaarScores(stage, begin, end);
+    for (const auto& probe : stage.hogProbes()) {
+        addHogVotes(probe, begin, end);
     }
     return keepFrom(stage.getThreshold(), begin, end);
 }

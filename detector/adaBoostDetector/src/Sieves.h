@@ -23,13 +23,15 @@ struct Survivor {
     int score;
 };
 
-/// A window of any row, with its top-left corner in the layer's codes and in the frame's integral.
+/// A window of any row, with its top-left corner in the layer's codes and in the frame's integral,
+/// and, once it has reached the HOG stages, the first cell of its own HOG integral image.
 struct Window {
     const ZR::uchar* rmct;
     const uint32_t* integral;
     int x;
     int y;
     int score;
+    const uint32_t* hog = nullptr;
 };
 
 // Each returns the end of what it has kept. `survivors` needs room for the whole run.
@@ -50,3 +52,6 @@ Survivor* siftByRmct(const StrongClassifier& stage, const Run& run, Survivor* su
 
 /// For a stage of RMCT and Haar features; works in place.
 Window* siftByRmctAndHaar(const StrongClassifier& stage, Window* begin, Window* end);
+
+/// For a stage of all three kinds; works in place.
+Window* siftByAllKinds(const StrongClassifier& stage, Window* begin, Window* end);

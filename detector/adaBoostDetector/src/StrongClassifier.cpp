@@ -182,8 +182,7 @@ void StrongClassifier::flip(const ZR::Size& windowSize) {
 }
 
 int StrongClassifier::sumHogVotes(const ZR::Image& hogIntegral) const {
-    ZR_ASSERT_AS(active_.hog.first, "(pHogBegin_)", "0 == NULL\n");
-    return sumVotes(withVotes(active_.hog), hogIntegral.row<uint32_t>(0));
+    return sumVotes(hogProbes(), hogIntegral.row<uint32_t>(0));
 }
 
 void StrongClassifier::clearActivation() {

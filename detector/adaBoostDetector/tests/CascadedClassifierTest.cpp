@@ -188,6 +188,24 @@ TEST_F(CascadedClassifierTest, FollowsChangesMadeAfterAScan) {
     expectNaiveResult(cascade, layer_);
 }
 
+TEST_F(CascadedClassifierTest, ScansCascadesWhoseHogFeaturesSpanDifferentPartsInTurn) {
+    // Many windows reach the HOG stages, which read images of another size in each cascade; the
+    // last stage of the second has no HOG feature.
+    const CascadedClassifier small = HandMade::cascade(
+        {randomStage(2, 0, 0), randomStage(1, 1, 0), randomStage(2, 1, 2), randomStage(1, 1, 3)},
+        WINDOW);
+    const CascadedClassifier large = HandMade::cascade(
+        {randomStage(2, 0, 0), randomStage(2, 2, 6), randomStage(3, 1, 5), randomStage(2, 2, 0)},
+        WINDOW);
+    ASSERT_NE(small.stages()[2].calculateHogRoi().hull(small.stages()[3].calculateHogRoi()),
+              large.stages()[1].calculateHogRoi().hull(large.stages()[2].calculateHogRoi()));
+    for (const CascadedClassifier* cascade : {&small, &large, &small}) {
+        for (const int step : {1, 2}) {
+            expectNaiveResult(*cascade, layer_, step);
+        }
+    }
+}
+
 TEST_F(CascadedClassifierTest, ScansTheWindowsWhoseObjectLiesInsideTheRectangle) {
     CascadedClassifier cascade = HandMade::cascade({randomStage(1, 0, 0)}, WINDOW);
     cascade.setLastThreshold(INT_MIN);

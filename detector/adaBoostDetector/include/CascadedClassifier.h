@@ -93,7 +93,8 @@ private:
 
     bool passesStages(const ZR::uchar* rmct, const ZR::uchar* mono, const uint32_t* integral,
                       size_t startStage, int& score) const;
-    void computeHogImage(const ZR::uchar* mono) const;
+    /// The HOG integral image of the window whose top-left pixel is `mono`.
+    void computeHogImage(const ZR::uchar* mono, ZR::Image& target) const;
     ZR::Rect windowPositions(const ZR::Rect& rect, const ZR::Size& layerSize) const;
     /// Makes the level's shift table cover `count` layer coordinates, and returns the zoom that the
     /// level keeps.

@@ -86,7 +86,7 @@ void CascadedClassifier::flipVertically() {
     ClassifierProperties::flip();
 }
 
-void CascadedClassifier::computeHogImage(const ZR::uchar* mono) const {
-    ZR::computeIntegralHog(mono, hogRowBytes_, hogImage_, hogRoi_,
+void CascadedClassifier::computeHogImage(const ZR::uchar* mono, ZR::Image& target) const {
+    ZR::computeIntegralHog(mono, hogRowBytes_, target, hogRoi_,
                            ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
 }

@@ -6,7 +6,6 @@
 #include "CascadedClassifier.h"
 #include "Sieves.h"
 #include "WindowGeometry.h"
-#include "ZR_Hog.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ bool CascadedClassifier::passesStages(const ZR::uchar* rmct, const ZR::uchar* mo
     for (auto stage = strongClassifiers.begin() + startStage; stage != strongClassifiers.end();
          ++stage, ++index) {
         if (index == hogStage && hogRoi_.area() != 0) {
-            computeHogImage(mono);
+            computeHogImage(mono, hogImage_);
         }
         // Only the first stage may lack a kind.
         const bool hasRmct = index > 0 || !stage->rmctClassifiers().empty();
@@ -171,8 +170,7 @@ private:
             ZR::Image* images = hogImages(ZR::Size(roi.width() + 1, roi.height() + 1),
                                           static_cast<int>(end - begin));
             for (Window* window = begin; window != end; ++window, ++images) {
-                ZR::computeIntegralHog(mono_.data(window->x, window->y), cascade_.hogRowBytes_,
-                                       *images, roi, ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+                cascade_.computeHogImage(mono_.data(window->x, window->y), *images);
                 window->hog = images->row<uint32_t>(0);
             }
         }

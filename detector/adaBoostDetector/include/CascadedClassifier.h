@@ -34,6 +34,11 @@ public:
     /// scales them by the zoom of its shift table, whatever `zoom` is.
     void activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
                   const ZR::Size& monoSize) const;
+    /// `activate` for a scan that maps its windows into the frame at `zoom` itself: the Haar
+    /// features are scaled by `zoom`. A level that kept another zoom takes this one, and so does
+    /// the next `addMatches` of the level.
+    void activateExactly(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
+                         const ZR::Size& monoSize) const;
 
     /// Runs the stages from `startStage` on the window with the given top-left corner. `score`
     /// becomes the sum of the last stage that ran, if any did.

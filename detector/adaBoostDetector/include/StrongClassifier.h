@@ -73,6 +73,9 @@ public:
     /// Drops the scaled Haar features of the level of `zoom` and ends the activation, so that the
     /// next activation at that level scales by the zoom it is given.
     void forgetZoomLevel(float zoom) const;
+    /// The zoom by which the Haar features of the level of `zoom` are scaled; `zoom` itself while
+    /// the level has none, or when the stage has no Haar features.
+    float levelZoom(float zoom) const;
 
     // The sums of the votes for one window. They assert that the stage is activated, that its weak
     // classifiers of the kind have tables, and the first two that it has some.

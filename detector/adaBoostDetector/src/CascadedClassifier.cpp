@@ -1,5 +1,6 @@
 #include "CascadedClassifier.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ZR_Hog.h"
@@ -53,6 +54,24 @@ void CascadedClassifier::activate(int rmctRowBytes, int monoRowBytes, int integr
     for (const StrongClassifier& stage : strongClassifiers) {
         stage.activate(rmctRowBytes, integralRowBytes, haarZoom);
     }
+}
+
+void CascadedClassifier::activateExactly(int rmctRowBytes, int monoRowBytes, int integralRowBytes,
+                                         float zoom, const ZR::Size& monoSize) const {
+    const bool keptOther =
+        keptZoom(zoom) != zoom || std::any_of(strongClassifiers.begin(), strongClassifiers.end(),
+                                              [zoom](const StrongClassifier& stage) {
+                                                  return stage.levelZoom(zoom) != zoom;
+                                              });
+    if (keptOther) {
+        // Without its shift table the level's next scan makes one at its own zoom, and scales the
+        // features by that zoom again.
+        shiftTables_.erase(zoomLevel(zoom));
+        for (const StrongClassifier& stage : strongClassifiers) {
+            stage.forgetZoomLevel(zoom);
+        }
+    }
+    activate(rmctRowBytes, monoRowBytes, integralRowBytes, zoom, monoSize);
 }
 
 float CascadedClassifier::keptZoom(float zoom) const {

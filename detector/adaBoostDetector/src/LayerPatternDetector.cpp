@@ -227,11 +227,16 @@ void LayerPatternDetector::activateMotionStatic() {
     ZR_ASSERT(stages.size() >= 2 && !stages.front().haarClassifiers().empty(),
               "a motion classifier needs two stages, and a Haar feature in the first");
 
-    pMotionClassifier_->activate(pRmctMotion_->stripLength(), 0, pMotionIntegral_->stripLength(),
-                                 activeZoom_, pMotionClassifier_->getMonoSize());
+    // The windows are mapped and bounded at this layer's zoom, so their features must be scaled
+    // by it too, even where another zoom of the level reached a classifier first.
+    pMotionClassifier_->activateExactly(pRmctMotion_->stripLength(), 0,
+                                        pMotionIntegral_->stripLength(), activeZoom_,
+                                        pMotionClassifier_->getMonoSize());
+    // Each cascade's HOG features must lie inside its own window, which is the part of the layer
+    // that `windowFits` keeps a window's reads to; the first cascade's window could be larger.
     for (const CascadedClassifier* cascade : pClassifiers_) {
-        cascade->activate(pRmct_->stripLength(), pMono_->stripLength(), pIntegral_->stripLength(),
-                          activeZoom_, cascade->getMonoSize());
+        cascade->activateExactly(pRmct_->stripLength(), pMono_->stripLength(),
+                                 pIntegral_->stripLength(), activeZoom_, cascade->getMonoSize());
     }
     prepareShifts();
 

@@ -110,6 +110,16 @@ void StrongClassifier::forgetZoomLevel(float zoom) const {
     }
 }
 
+float StrongClassifier::levelZoom(float zoom) const {
+    if (haarClassifiers_.empty()) {
+        return zoom;
+    }
+    const int level = zoomLevel(zoom);
+    const bool isScaled = level >= 0 && level < static_cast<int>(haarLevels_.size()) &&
+                          haarLevels_[level].probes.size() == haarClassifiers_.size();
+    return isScaled ? haarLevels_[level].zoom : zoom;
+}
+
 void StrongClassifier::activateRmct(int rowBytes) const {
     // One for each layer of a pyramid, kept over the frames.
     auto layout =

@@ -129,6 +129,71 @@ TEST_F(LayerPatternDetectorTest, RunsTheCascadesWhereTheMotionClassifierAccepts)
     EXPECT_FALSE(detect(1).empty());  // Any other step is the plain scan.
 }
 
+TEST_F(LayerPatternDetectorTest, ScansWithTheFeaturesOfItsOwnZoomAfterAnotherOfItsLevel) {
+    // 1.09 and 1.0 share a zoom level; the larger layer of 1.0 comes second, to a fresh detector.
+    frame_ = randomImage(frame_.size(), ZR::COLOR_MODE_MONO, 3);
+    cascade_ = scoringAll({16, 12}, false);
+    CascadedClassifier motion = motionCascade({8, 6});
+    const CascadedClassifier unscanned = cascade_;
+    const CascadedClassifier unscannedMotion = motion;
+    layer_.setMotionClassifier(&motion);
+    setData(frame_.rect(), 2, true, 1.09f);
+    EXPECT_FALSE(detect().empty());
+
+    std::vector<AdaObjects> results;
+    for (const bool alreadyScanned : {true, false}) {
+        CascadedClassifier own = unscanned;
+        CascadedClassifier ownMotion = unscannedMotion;
+        layer_ = LayerPatternDetector();
+        layer_.setClassifiers({alreadyScanned ? &cascade_ : &own});
+        layer_.setMotionClassifier(alreadyScanned ? &motion : &ownMotion);
+        setData(frame_.rect(), 2, true);
+        results.push_back(detect());
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_FALSE(results[0].empty());
+}
+
+TEST_F(LayerPatternDetectorTest, FindsWhereEverythingMovesWhatThePlainScanFinds) {
+    frame_ = randomImage(frame_.size(), ZR::COLOR_MODE_MONO, 4);
+    const auto uniqueHits = [](AdaObjects objects) {
+        // Neighbouring blocks overlap, so windows in both are found twice.
+        const auto before = [](const AdaObject& a, const AdaObject& b) {
+            return std::tie(a.y, a.x) < std::tie(b.y, b.x);
+        };
+        std::sort(objects.begin(), objects.end(), before);
+        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        return objects;
+    };
+    // The 234 x 146 layer of 1.09 has no block row below row 140: the block rows start 32 rows
+    // apart while 32 rows are left, and reach 44 rows down.
+    const struct {
+        float zoom;
+        int lastTop;
+    } layers[] = {{1, 160 - 12}, {1.09f, 140 - 12}};
+    for (const auto& layer : layers) {
+        const float zoom = layer.zoom;
+        SCOPED_TRACE(zoom);
+        // The plain scan keeps the zoom that first reached a level: each layer gets cascades of
+        // its own.
+        cascade_ = scoringAll({16, 12}, false);
+        CascadedClassifier motion = motionCascade({8, 6});
+        layer_.setMotionClassifier(nullptr);
+        setData(frame_.rect(), 2, false, zoom);
+        layer_.setData(&data_.integral, &data_.rmctPyramid, 0, nullptr, nullptr);
+        AdaObjects expected = detect();
+        const size_t found = expected.size();
+        expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                      [&](const AdaObject& o) { return o.y - 6 > layer.lastTop; }),
+                       expected.end());
+        EXPECT_EQ(expected.size() < found, zoom != 1);
+
+        layer_.setMotionClassifier(&motion);
+        setData(frame_.rect(), 2, true, zoom);
+        EXPECT_EQ(uniqueHits(detect()), uniqueHits(expected));
+    }
+}
+
 TEST_F(LayerPatternDetectorTest, SkipsWindowsThatDoNotFitTheImages) {
     CascadedClassifier large = acceptingAll({30, 40});
     CascadedClassifier motion = motionCascade({8, 6});

@@ -169,8 +169,9 @@ TEST_F(LayerPatternDetectorTest, FindsWhereEverythingMovesWhatThePlainScanFinds)
     // apart while 32 rows are left, and reach 44 rows down.
     const struct {
         float zoom;
+        ZR::Size size;
         int lastTop;
-    } layers[] = {{1, 160 - 12}, {1.09f, 140 - 12}};
+    } layers[] = {{1, {256, 160}, 160 - 12}, {1.09f, {234, 146}, 140 - 12}};
     for (const auto& layer : layers) {
         const float zoom = layer.zoom;
         SCOPED_TRACE(zoom);
@@ -180,6 +181,7 @@ TEST_F(LayerPatternDetectorTest, FindsWhereEverythingMovesWhatThePlainScanFinds)
         CascadedClassifier motion = motionCascade({8, 6});
         layer_.setMotionClassifier(nullptr);
         setData(frame_.rect(), 2, false, zoom);
+        ASSERT_EQ(data_.rmctPyramid.getMono(0).size(), layer.size);
         layer_.setData(&data_.integral, &data_.rmctPyramid, 0, nullptr, nullptr);
         AdaObjects expected = detect();
         const size_t found = expected.size();

@@ -1,0 +1,264 @@
+// Cascades and a motion classifier made from the input, scanned on the motion paths of pattern
+// detectors that share them, with plain scans between. Frames, motion images, pyramids and regions
+// come from the input too.
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Fuzzing.h"
+#include "PatternDetector.h"
+#include "ZR_Draw.h"
+
+namespace {
+
+constexpr int MAX_SIDE = 128;
+constexpr int MAX_WINDOW = 24;
+constexpr int MAX_CASCADES = 3;
+constexpr int MAX_STAGES = 3;
+constexpr int MAX_FEATURES = 3;
+constexpr int MAX_LAYERS = 3;
+constexpr int MAX_SCANS = 8;
+/// Neighbours here share a zoom level, the rest do not.
+constexpr std::array<float, 8> ZOOMS{1.0f, 1.09f, 1.1f, 1.2f, 1.25f, 1.44f, 2.0f, 2.488f};
+
+using VoteTable = std::array<ZR::schar, WeakClassifier::TABLE_SIZE>;
+
+/// A few fixed tables, so that the votes outlive every classifier that uses them: for and against
+/// everything, by index, and at random.
+std::array<VoteTable, 6> makeVoteTables() {
+    std::array<VoteTable, 6> tables{};
+    std::minstd_rand random(1);
+    for (int i = 0; i < WeakClassifier::TABLE_SIZE; ++i) {
+        tables[0][i] = 10;
+        tables[1][i] = -10;
+        tables[2][i] = static_cast<ZR::schar>(i - 128);
+        tables[3][i] = static_cast<ZR::schar>(i >= 100 ? 10 : -10);
+        tables[4][i] = static_cast<ZR::schar>(random() % 255 - 127);
+        tables[5][i] = static_cast<ZR::schar>(random() % 21 - 10);
+    }
+    return tables;
+}
+
+ZR::schar* votes(Choices& choices) {
+    static std::array<VoteTable, 6> tables = makeVoteTables();
+    return tables[choices.byte() % tables.size()].data();
+}
+
+int upTo(Choices& choices, int most) {
+    return most > 0 ? choices.byte() % (most + 1) : 0;
+}
+
+/// Mostly inside `outer`, which lies in a window or a frame, and now and then anywhere.
+ZR::Rect rectIn(Choices& choices, const ZR::Rect& outer) {
+    if (choices.byte() >= 240) {
+        return {choices.integer(), choices.integer(), choices.integer(), choices.integer()};
+    }
+    if (outer.isEmpty()) {
+        return outer;
+    }
+    const int left = outer.left + upTo(choices, outer.width() - 1);
+    const int top = outer.top + upTo(choices, outer.height() - 1);
+    return {left, top, left + 1 + upTo(choices, outer.right - left - 1),
+            top + 1 + upTo(choices, outer.bottom - top - 1)};
+}
+
+/// Mostly inside `window`, now and then anywhere.
+ZR::schar coordinateIn(Choices& choices, int window) {
+    return static_cast<ZR::schar>(choices.byte() >= 240 ? choices.integer()
+                                                        : upTo(choices, window - 1));
+}
+
+enum Feature { HAAR, RMCT, HOG, KINDS };
+
+void addFeature(Choices& choices, const ZR::Size& window, Feature kind, StrongClassifier& stage) {
+    switch (kind) {
+        case HAAR: {
+            WeakClassifierHaar haar;
+            const ZR::Rect all = rectIn(choices, ZR::Rect(window));
+            // An empty part makes a feature of the absolute mean.
+            const ZR::Rect part = choices.byte() % 2
+                                      ? rectIn(choices, all.intersection(ZR::Rect(window)))
+                                      : ZR::Rect();
+            haar.set(all, part);
+            haar.setData(votes(choices));
+            stage.addWeakClassifier(haar);
+            break;
+        }
+        case RMCT: {
+            WeakClassifierRmct rmct;
+            rmct.set(coordinateIn(choices, window.width), coordinateIn(choices, window.height));
+            rmct.setData(votes(choices));
+            stage.addWeakClassifier(rmct);
+            break;
+        }
+        default: {
+            WeakClassifierHog hog;
+            const ZR::Rect block = rectIn(choices, ZR::Rect(window));
+            hog.setBlock(block);
+            hog.setCell(rectIn(choices, block.intersection(ZR::Rect(window))));
+            hog.setSector(static_cast<ZR::schar>(choices.byte() % WeakClassifierHog::NUM_SECTORS));
+            hog.setData(votes(choices));
+            stage.addWeakClassifier(hog);
+        }
+    }
+}
+
+/// Stages of a few features each; `haarFirst` starts the first with a Haar feature, as a motion
+/// classifier needs.
+CascadedClassifier makeCascade(Choices& choices, bool haarFirst) {
+    const ZR::Size window(MAX_WINDOW - upTo(choices, MAX_WINDOW - 2),
+                          MAX_WINDOW - upTo(choices, MAX_WINDOW - 2));
+    CascadedClassifier cascade;
+    cascade.setMonoSize(window);
+    cascade.setName("fuzzed");
+    if (choices.byte() % 4 == 0) {
+        cascade.setBaseSize(
+            {1 + upTo(choices, window.width - 1), 1 + upTo(choices, window.height - 1)});
+        cascade.setObjectCenter({upTo(choices, window.width), upTo(choices, window.height)});
+    }
+    const int stages = 1 + upTo(choices, MAX_STAGES - 1);
+    for (int i = 0; i < stages; ++i) {
+        StrongClassifier stage;
+        // Votes are 10 or so each: no choices accept everything.
+        stage.setThreshold(choices.byte() % 64 - 32);
+        if (haarFirst && i == 0) {
+            WeakClassifierHaar haar;
+            haar.set(ZR::Rect(window), {});
+            haar.setData(votes(choices));
+            stage.addWeakClassifier(haar);
+        }
+        // Every stage but the first needs both RMCT and Haar features.
+        if (i > 0) {
+            addFeature(choices, window, RMCT, stage);
+            addFeature(choices, window, HAAR, stage);
+        }
+        const int features = (i == 0) + upTo(choices, MAX_FEATURES - 1);
+        for (int j = 0; j < features; ++j) {
+            addFeature(choices, window, static_cast<Feature>(choices.byte() % KINDS), stage);
+        }
+        cascade.addStrongClassifier(stage);
+    }
+    switch (choices.byte() % 4) {
+        case 0:
+            cascade.rotate();
+            break;
+        case 1:
+            cascade.flipVertically();
+            break;
+        default:
+            break;
+    }
+    return cascade;
+}
+
+ZR::Image makeFrame(Choices& choices) {
+    // No choices make the largest frame, on which every scan has room.
+    const ZR::Size size(MAX_SIDE - upTo(choices, MAX_SIDE - 1),
+                        MAX_SIDE - upTo(choices, MAX_SIDE - 1));
+    ZR::Image frame(size, ZR::COLOR_MODE_MONO);
+    std::minstd_rand random(choices.byte());
+    std::generate_n(frame.data(), size.area(), [&] { return static_cast<ZR::uchar>(random()); });
+    return frame;
+}
+
+/// Black with white rectangles, at the frame's size or half of it, or a pixel off that.
+ZR::Image makeMotion(Choices& choices, const ZR::Size& frame) {
+    const int scale = 1 + choices.byte() % 2;
+    const int off = choices.byte() % 4 == 0 ? choices.byte() % 3 - 1 : 0;
+    const ZR::Size size(std::max(1, frame.width / scale + off), std::max(1, frame.height / scale));
+    ZR::Image motion(size, ZR::COLOR_MODE_MONO);
+    const int rects = upTo(choices, 3);
+    std::fill_n(motion.data(), size.area(), rects == 0 ? 255 : 0);
+    for (int i = 0; i < rects; ++i) {
+        ZR::drawRectangle(motion, rectIn(choices, ZR::Rect(size)), ZR::Color::WHITE, 0);
+    }
+    return motion;
+}
+
+/// A pattern detector with its own pyramids, of the frame and of the motion image.
+struct Scanner {
+    PatternDetector detector;
+    DetectorData frame;
+    DetectorData motion;
+};
+
+std::unique_ptr<Scanner> makeScanner(Choices& choices, std::vector<CascadedClassifier>& cascades) {
+    auto scanner = std::make_unique<Scanner>();
+    for (CascadedClassifier& cascade : cascades) {
+        scanner->detector.addClassifier(&cascade);
+    }
+    PatternDetector::Parameters& parameters = scanner->detector.parameters();
+    parameters.step = 1 + choices.byte() % 3;
+    parameters.minNeighbours = upTo(choices, 2);
+    const float zoom = ZOOMS[choices.byte() % ZOOMS.size()];
+    scanner->frame.setPyramidParameters(zoom, 1 + upTo(choices, MAX_LAYERS - 1));
+    // Mostly the frame's zooms; fewer layers than the frame's are refused.
+    const float motionZoom = choices.byte() % 4 ? zoom : ZOOMS[choices.byte() % ZOOMS.size()];
+    scanner->motion.setPyramidParameters(motionZoom, 1 + upTo(choices, MAX_LAYERS));
+    return scanner;
+}
+
+ZR::DetectRegion makeRegion(Choices& choices, const ZR::Image& frame) {
+    ZR::DetectRegion region;
+    region.rect = choices.byte() % 2 ? frame.rect() : rectIn(choices, frame.rect());
+    if (choices.byte() % 4 == 0) {
+        region.zoomRange = ZR::RangeF(choices.real(), choices.real());
+    }
+    return region;
+}
+
+enum class Scan { PLAIN, MOVING_BLOCKS, MOVING_WINDOWS };
+
+void scan(Choices& choices, Scanner& scanner, CascadedClassifier& motionClassifier,
+          const ZR::Image& frame, const ZR::Image& motion) {
+    const auto kind = static_cast<Scan>(choices.byte() % 3);
+    const ZR::DetectRegion region = makeRegion(choices, frame);
+    scanner.frame.compute(frame, frame.rect());
+    scanner.motion.compute(motion, motion.rect());
+    scanner.detector.setMotionOptimization(kind == Scan::MOVING_WINDOWS ? &motionClassifier
+                                                                        : nullptr);
+    const ZR::Image* motionIntegral = kind == Scan::PLAIN ? nullptr : &scanner.motion.integral;
+    const ZR::RmctPyramid* motionPyramid =
+        kind == Scan::MOVING_WINDOWS ? &scanner.motion.rmctPyramid : nullptr;
+    scanner.detector.setData(scanner.frame.rmctPyramid, scanner.frame.integral, motionIntegral,
+                             motionPyramid);
+    std::vector<AdaObject> objects;
+    scanner.detector.detect(objects, region);
+}
+
+}  // namespace
+
+void fuzz(const std::string& input) {
+    Choices choices(input);
+    const ZR::Image frame = makeFrame(choices);
+    const ZR::Image motion = makeMotion(choices, frame.size());
+
+    std::vector<CascadedClassifier> cascades;
+    CascadedClassifier motionClassifier;
+    const bool made = accepts([&] {
+        const int count = 1 + upTo(choices, MAX_CASCADES - 1);
+        for (int i = 0; i < count; ++i) {
+            cascades.push_back(makeCascade(choices, false));
+        }
+        // Mostly of the form that the motion scan needs.
+        motionClassifier = makeCascade(choices, choices.byte() % 8 != 0);
+    });
+    // Scans promise nothing for a cascade that a ring file could not hold.
+    const auto isValid = [](const CascadedClassifier& cascade) { return cascade.isValid(); };
+    if (!made || !std::all_of(cascades.begin(), cascades.end(), isValid) ||
+        !isValid(motionClassifier)) {
+        return;
+    }
+
+    // Two detectors share the cascades, and the zoom levels of their scans.
+    std::unique_ptr<Scanner> scanners[] = {makeScanner(choices, cascades),
+                                           makeScanner(choices, cascades)};
+    const int scans = 1 + upTo(choices, MAX_SCANS - 1);
+    for (int i = 0; i < scans; ++i) {
+        Scanner& scanner = *scanners[choices.byte() % 2];
+        accepts([&] { scan(choices, scanner, motionClassifier, frame, motion); });
+    }
+}

@@ -192,7 +192,9 @@ std::unique_ptr<Scanner> makeScanner(Choices& choices, std::vector<CascadedClass
     }
     PatternDetector::Parameters& parameters = scanner->detector.parameters();
     parameters.step = 1 + choices.byte() % 3;
-    parameters.minNeighbours = upTo(choices, 2);
+    // Grouping takes time in the square of the hits, which fill these frames; the ring's fuzzer
+    // groups them.
+    parameters.minNeighbours = 0;
     const float zoom = ZOOMS[choices.byte() % ZOOMS.size()];
     scanner->frame.setPyramidParameters(zoom, 1 + upTo(choices, MAX_LAYERS - 1));
     // Mostly the frame's zooms; fewer layers than the frame's are refused.

@@ -33,6 +33,8 @@ public:
     /// Sets the size of the input patch, which completes the network; asserts that it is not empty.
     void setSize(const ZR::Size& patternSize);
     const ZR::Size& getSize() const { return size_; }
+    /// True when both sides of the size are positive; a file may hold any size, but only such a
+    /// patch can be cut for the network.
     bool isLoaded() const { return !size_.isEmpty(); }
 
     void setName(const std::string& name) { name_ = name; }

@@ -77,6 +77,8 @@ void NnDetector::joinLayers() {
 }
 
 void NnDetector::setSize(const ZR::Size& patternSize) {
+    // Both sides must be positive, not only their product: no patch of a negative side can be cut,
+    // and sides of 65536 multiply to 0 in 32 bits.
     ZR_ASSERT_AS(!patternSize.isEmpty(), "patternSize.area()", "pattern can't be empty");
     size_ = patternSize;
     updateOutputLayers();

@@ -61,7 +61,12 @@ TEST(NnDetector, NeverConvertsPastTheMeansOrTheBlob) {
 
 TEST(NnDetector, SizeCompletesTheNetworkUntilItIsReset) {
     NnDetector net = inputOnly(ZR::COLOR_MODE_BGR);
-    EXPECT_ASSERTION(net.setSize({-2, -3}), "pattern can't be empty");
+    for (const ZR::Size& empty : {ZR::Size(-2, -3), ZR::Size(0, 5), ZR::Size(4, -1)}) {
+        EXPECT_ASSERTION(net.setSize(empty), "pattern can't be empty") << empty;
+    }
+    EXPECT_FALSE(net.isLoaded());
+    net.setSize({65536, 65536});  // Its area wraps to 0 in 32 bits.
+    EXPECT_TRUE(net.isLoaded());
     net.setSize({2, 3});
     EXPECT_ASSERTION(net.addLayer(new DataLayer("late")), "size must be inicialized after");
     net.reset();

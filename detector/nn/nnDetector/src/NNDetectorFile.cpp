@@ -94,6 +94,9 @@ std::vector<Layer> readLayers(ZR::ArchiveI& archive) {
         const Layer layer = BaseLayer::loadBaseLayer(archive);
         layer->setBounded(true);
         layer->serialize(archive);
+        // Bottoms are found before the layer takes its name, so one of its own name is the last
+        // such layer before it: a layer that is its own bottom would read the output it writes,
+        // and its shared pointer to itself would never let it go.
         readBottoms(archive, byName, *layer);
         byName[layer->name()] = layer;
         layers.push_back(layer);

@@ -68,6 +68,20 @@ TEST(NetworkFile, ReadsBackWhatItWrites) {
     EXPECT_FALSE(loaded.isLoaded());
 }
 
+TEST(NetworkFile, ABottomOfTheLayersOwnNameIsTheLayerBeforeIt) {
+    const std::string file = header(4, 3, 1, 3) + DATA_LAYER +
+                             raw("ReluLayer", "r", 1, "in", '\n') +
+                             raw("ReluLayer", "r", 1, "r", '\n');
+    NnDetector net;
+    readInto(net, file);
+    const auto& layers = net.getNetwork();
+    ASSERT_EQ(layers.size(), 3u);
+    EXPECT_EQ(layers[2]->getBottomLayer(0).get(), layers[1].get());
+    EXPECT_EQ(fileOf(net), file);
+    Blob input = makeBlob(1, 1, 1, 2, {-1, 2});
+    EXPECT_EQ(valuesOf(net.detect(input)), (Floats{0, 2}));
+}
+
 TEST(NetworkFile, WritesNothingThatWouldReadBackOtherwiseLinked) {
     const auto layer = [](const char* name) {
         return ZR::SharedPtr<BaseLayer>(new ReluLayer(name));

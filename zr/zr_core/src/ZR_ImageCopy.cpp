@@ -62,12 +62,15 @@ void copyImage(const Image& source, Image& target, const Rect& rect) {
 
 void copyImageBorder(const Image& source, Image& target, const Rect& rect) {
     const Rect innerRect = rect.intersection(source.rect());
+    const ColorMode colorMode = source.colorMode();
     Image original;  // Keeps the pixels, should `target` be `source` itself.
-    original.createRef(source);
-    // The target takes the rectangle's size even when nothing of the source lies in it; an
-    // inverted rectangle has no size to give and is refused first.
+    if (!innerRect.isEmpty()) {
+        original.createRef(source);
+    }
+    // The target takes the rectangle's size even when nothing of the source lies in it, or there
+    // is no source at all; an inverted rectangle has no size to give and is refused first.
     if (!rect.isInverted()) {
-        target.create(rect.size(), original.colorMode());
+        target.create(rect.size(), colorMode);
     }
     ZR_ASSERT(innerRect.area() != 0, "");
     const Point corner(innerRect.left - rect.left, innerRect.top - rect.top);

@@ -76,5 +76,16 @@ TEST(ImageCopy, BorderRepeatsTheNearestPixel) {
     EXPECT_EQ(target.colorMode(), COLOR_MODE_BGR);
 }
 
+TEST(ImageCopy, BorderOfAnEmptySourceFailsOnceTheTargetHasTheRectanglesSize) {
+    for (const Image& source :
+         {Image(), Image(Size(0, 0), COLOR_MODE_RGB), Image(Size(3, 0), COLOR_MODE_RGB)}) {
+        Image target(Size(5, 5), COLOR_MODE_MONO);
+        EXPECT_ASSERTION(copyImageBorder(source, target, Rect(0, 0, 2, 3)),
+                         "innerRect.area() != 0");
+        EXPECT_EQ(target.size(), Size(2, 3));
+        EXPECT_EQ(target.colorMode(), source.colorMode());
+    }
+}
+
 }  // namespace
 }  // namespace ZR

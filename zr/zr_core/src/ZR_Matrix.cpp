@@ -12,6 +12,7 @@
 namespace ZR {
 namespace {
 
+// Areas and indices are int, and a larger matrix would wrap them and reach outside its storage.
 constexpr int64_t MAX_ELEMENTS = maxValue<int>() / sizeof(float);
 
 bool isValidSize(const Size& size) {
@@ -125,6 +126,7 @@ bool Matrix::isIdentity(int n) const {
     }
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
+            // Asked this way round so that a NaN is close to nothing.
             const bool isClose = std::abs(row(i)[j] - (i == j ? 1.f : 0.f)) <= TOLERANCE;
             if (!isClose) {
                 return false;
@@ -168,6 +170,7 @@ bool Matrix::load(std::istream& stream) {
     if (size.isEmpty() || !isValidSize(size)) {
         return false;
     }
+    // Read aside first: a text that breaks off must not cost the caller the matrix it held.
     const std::vector<float> values = readElements(stream, size);
     if (!stream) {
         return false;
@@ -201,6 +204,7 @@ istream& operator>>(istream& stream, ZR::Matrix& matrix) {
     ZR::Size size;
     stream >> size;
     ZR_ASSERT(ZR::isValidSize(size), "wrong matrix size " << size);
+    // The matrix takes the values only once the closing line has been read, as `load` does.
     const vector<float> values = ZR::readElements(stream, size);
     stream >> ws;
     ZR_READ_STRING(stream, ")\n");

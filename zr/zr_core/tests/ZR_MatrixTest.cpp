@@ -35,6 +35,8 @@ TEST(Matrix, StorageFollowsItsSize) {
     EXPECT_TRUE(matrix.isIdentity(2));
     matrix[3] = std::nextafter(1.f, 2.f);
     EXPECT_FALSE(matrix.isIdentity(2));
+    matrix.makeIdentity(2)[1] = NAN;
+    EXPECT_FALSE(matrix.isIdentity(2));
 
     EXPECT_ASSERTION(matrix.create(matrix), "this == &matrix");
     EXPECT_ASSERTION(matrix.create(Size(-2, -2)), "wrong matrix size");
@@ -77,9 +79,23 @@ TEST(Matrix, TaggedFormsReadBackOneAfterAnother) {
         EXPECT_FALSE(read.isEmpty());
         EXPECT_EQ(read.transpose().size(), Size(size.height, size.width));
     }
+}
 
-    EXPECT_ASSERTION(fromStr<Matrix>("Matrix(Size(-1, -1)\n7\n)\n"), "wrong matrix size");
-    EXPECT_ASSERTION(fromStr<Matrix>("Matrix(Size(1, 2)\n7\n)\n"), "cannot read \")\n\"");
+TEST(Matrix, KeepsItsValuesWhenATaggedReadFails) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"Matrix(Size(-1, -1)\n7\n)\n", "wrong matrix size"},
+        {"Matrix(Size(65536, 65537)\n7\n)\n", "wrong matrix size"},
+        {"Matrix(Size(1, 2)\n7\n)\n", "cannot read \")\n\""},
+    };
+    for (const auto& damaged : cases) {
+        Matrix matrix = WIDE;
+        std::istringstream stream(damaged.text);
+        EXPECT_ASSERTION(stream >> matrix, damaged.error);
+        EXPECT_TRUE(isNear(matrix, WIDE)) << damaged.text;
+    }
 }
 
 TEST(MatrixAlgebra, AddsScalesAndMultiplies) {

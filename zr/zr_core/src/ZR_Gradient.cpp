@@ -144,6 +144,8 @@ void robertCross(const Image& source, Image& target) {
 }
 
 void thinGradients(Image& gradient) {
+    // Pixels are walked two bytes at a time, so an image of narrower pixels would be read and
+    // written past the end of its rows.
     ZR_ASSERT(gradient.depth() >= GRADIENT_DEPTH || gradient.size().isEmpty(),
               "not a gradient image: " << gradient.colorMode());
     const ptrdiff_t down = gradient.pitch();

@@ -69,6 +69,12 @@ TEST(Gradient, CodesTheDirectionOfEachNeighbour) {
     }
 }
 
+TEST(Canny, ThinningRefusesImagesOfOneBytePixels) {
+    Image mono = uniformImage({4, 4}, COLOR_MODE_MONO, 7);
+    EXPECT_ASSERTION(thinGradients(mono), "not a gradient image: COLOR_MODE_MONO");
+    EXPECT_SAME_BYTES(mono, uniformImage({4, 4}, COLOR_MODE_MONO, 7));
+}
+
 std::vector<Point> edgesOf(int upperGrey, int minThreshold, int maxThreshold) {
     Image image = imageOf({6, 7}, COLOR_MODE_MONO, [&](int x, int y) {
         return x < 3 ? 0 : y < 3 ? upperGrey : 40;

@@ -73,20 +73,27 @@ void LayerPatternDetector::setClassifiers(std::vector<CascadedClassifier*> class
 void LayerPatternDetector::setData(const ZR::Image* integral, const ZR::RmctPyramid* pyramid,
                                    int layer, const ZR::Image* motionIntegral,
                                    const ZR::RmctPyramid* motionPyramid) {
+    // Everything is checked before anything changes, so that refused data leaves the detector with
+    // the images of the last frame.
     ZR_ASSERT_NOT_NULL(integral);
     ZR_ASSERT_NOT_NULL(pyramid);
     if (isComputed(motionIntegral)) {
         ZR_CHECK_COLOR_MODE(*motionIntegral, ZR::COLOR_MODE_INTEGRAL);
     }
-    if (motionIntegral) {
-        motionScale_ = motionScaleOf(*integral, *motionIntegral);
-    }
+    const int motionScale =
+        motionIntegral ? motionScaleOf(*integral, *motionIntegral) : motionScale_;
+    const ZR::Image& mono = pyramid->getMono(layer);
+    const ZR::Image& rmct = pyramid->getRmct(layer);
+    const ZR::Image* rmctMotion =
+        motionPyramid && motionIntegral ? &motionPyramid->getRmct(layer) : nullptr;
+
     pIntegral_ = integral;
     pMotionIntegral_ = motionIntegral;
-    pMono_ = &pyramid->getMono(layer);
-    pRmct_ = &pyramid->getRmct(layer);
+    pMono_ = &mono;
+    pRmct_ = &rmct;
     activeZoom_ = pyramid->zoomAtLayer(layer);
-    pRmctMotion_ = motionPyramid && motionIntegral ? &motionPyramid->getRmct(layer) : nullptr;
+    pRmctMotion_ = rmctMotion;
+    motionScale_ = motionScale;
 }
 
 bool LayerPatternDetector::inDetectRegion(const ZR::DetectRegion& region) const {

@@ -232,6 +232,18 @@ TEST_F(LayerPatternDetectorTest, RefusesWhatItCannotScanWith) {
     EXPECT_ASSERTION(detect(), "LayerPatternDetector classifiers empty");
 }
 
+TEST_F(LayerPatternDetectorTest, KeepsTheImagesOfTheLastFrameWhenItRefusesData) {
+    setData({40, 30, 60, 45}, 1, false);
+    const AdaObjects expected = detect();
+    const ZR::Image narrow({126, 81}, ZR::COLOR_MODE_INTEGRAL);
+    EXPECT_ASSERTION(layer_.setData(&motion_.integral, &data_.rmctPyramid, 0, &narrow, nullptr),
+                     "motionIntegral.size()");
+    EXPECT_ASSERTION(layer_.setData(&motion_.integral, &data_.rmctPyramid, 1, nullptr, nullptr),
+                     "1 >= 1");
+    EXPECT_EQ(detect(), expected);
+    EXPECT_FALSE(expected.empty());
+}
+
 TEST_F(LayerPatternDetectorTest, ACopyHasTheClassifiersButNoImages) {
     CascadedClassifier motion = motionCascade({8, 6});
     layer_.setMotionClassifier(&motion);

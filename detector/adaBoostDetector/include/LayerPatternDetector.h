@@ -51,7 +51,7 @@ public:
     /// Runs every cascade, whatever the region's angles and side. Needs `activateMotionStatic`.
     void detectMotionStatic(std::vector<AdaObject>& objects, const ZR::DetectRegion& region);
 
-    /// Asserts that there are cascades, a motion classifier and motion data.
+    /// Asserts that there are cascades, a motion classifier that is none of them, and motion data.
     void activateMotionStatic();
 
 private:

@@ -233,6 +233,10 @@ void LayerPatternDetector::activateMotionStatic() {
     const std::vector<StrongClassifier>& stages = pMotionClassifier_->stages();
     ZR_ASSERT(stages.size() >= 2 && !stages.front().haarClassifiers().empty(),
               "a motion classifier needs two stages, and a Haar feature in the first");
+    // It is activated for the motion images, so it cannot be activated for the frame's as well.
+    ZR_ASSERT(std::find(pClassifiers_.begin(), pClassifiers_.end(), pMotionClassifier_) ==
+                  pClassifiers_.end(),
+              "the motion classifier is also one of the cascades");
 
     // The windows are mapped and bounded at this layer's zoom, so their features must be scaled
     // by it too, even where another zoom of the level reached a classifier first.

@@ -223,6 +223,11 @@ TEST_F(LayerPatternDetectorTest, RefusesWhatItCannotScanWith) {
     layer_.setMotionClassifier(&withoutHaar);
     setData({}, 2, true);
     EXPECT_ASSERTION(detect(), "needs two stages");
+    CascadedClassifier motion = motionCascade({8, 6});
+    layer_.setClassifiers({&cascade_, &motion});
+    layer_.setMotionClassifier(&motion);
+    EXPECT_ASSERTION(detect(), "the motion classifier is also one of the cascades");
+    layer_.setClassifiers({&cascade_});
 
     const ZR::Image narrow({126, 81}, ZR::COLOR_MODE_INTEGRAL);
     EXPECT_ASSERTION(

@@ -48,7 +48,8 @@ public:
     /// `detectMotionStatic` where the data and the step allow it, else `detectStatic`.
     void detectBase(std::vector<AdaObject>& objects, const ZR::DetectRegion& region, int step);
     void detectStatic(std::vector<AdaObject>& objects, const ZR::DetectRegion& region, int step);
-    /// Runs every cascade, whatever the region's angles and side. Needs `activateMotionStatic`.
+    /// Runs every cascade, whatever the region's angles and side. It activates them for this layer
+    /// itself (`activateMotionStatic`): other layers may share them.
     void detectMotionStatic(std::vector<AdaObject>& objects, const ZR::DetectRegion& region);
 
     /// Asserts that there are cascades, a motion classifier that is none of them, and motion data.

@@ -206,9 +206,9 @@ void LayerPatternDetector::detectStatic(std::vector<AdaObject>& objects,
 
 void LayerPatternDetector::detectMotionStatic(std::vector<AdaObject>& objects,
                                               const ZR::DetectRegion& region) {
-    ZR_ASSERT(pRmctMotion_ && pMotionClassifier_ && shiftsZoom_ == activeZoom_ &&
-                  shiftsSize_ >= std::max(pRmct_->width(), pRmct_->height()),
-              "activateMotionStatic was not called");
+    // Other layers may share the cascades and the motion classifier, and have activated them for
+    // their own images since.
+    activateMotionStatic();
     const ZR::Rect rect = region.rect.intersection(pRmct_->rect());
     const ZR::Size& window = pClassifiers_.front()->getMonoSize();
     if (rect.width() < window.width) {

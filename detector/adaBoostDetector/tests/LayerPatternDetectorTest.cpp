@@ -154,6 +154,38 @@ TEST_F(LayerPatternDetectorTest, ScansWithTheFeaturesOfItsOwnZoomAfterAnotherOfI
     EXPECT_FALSE(results[0].empty());
 }
 
+TEST_F(LayerPatternDetectorTest, ScansWindowsAfterAnotherLayerActivatedTheSameClassifiers) {
+    frame_ = randomImage(frame_.size(), ZR::COLOR_MODE_MONO, 5);
+    cascade_ = scoringAll({16, 12}, false);
+    CascadedClassifier motion = motionCascade({8, 6});
+    // Layers of 256 x 160 and 177 x 111, and motion layers of half their sizes.
+    data_.rmctPyramid.init(2, 1, 1.44f);
+    data_.compute(frame_, frame_.rect());
+    const ZR::Image moving = uniformImage({128, 80}, ZR::COLOR_MODE_MONO, 255);
+    motion_.rmctPyramid.init(2, 1, 1.44f);
+    motion_.compute(moving, moving.rect());
+    LayerPatternDetector layers[2];
+    for (int i = 0; i < 2; ++i) {
+        layers[i].setClassifiers({&cascade_});
+        layers[i].setMotionClassifier(&motion);
+        layers[i].setData(&data_.integral, &data_.rmctPyramid, i, &motion_.integral,
+                          &motion_.rmctPyramid);
+    }
+    const ZR::DetectRegion small = regionOf(data_.rmctPyramid.getMono(1));
+    const auto scanSmall = [&] {
+        AdaObjects objects;
+        layers[1].detectMotionStatic(objects, small);
+        return objects;
+    };
+    const AdaObjects expected = scanSmall();
+    ASSERT_FALSE(expected.empty());
+
+    AdaObjects large;
+    layers[0].detect(large, region_, 2);
+    EXPECT_FALSE(large.empty());
+    EXPECT_EQ(scanSmall(), expected);
+}
+
 TEST_F(LayerPatternDetectorTest, FindsWhereEverythingMovesWhatThePlainScanFinds) {
     frame_ = randomImage(frame_.size(), ZR::COLOR_MODE_MONO, 4);
     const auto uniqueHits = [](AdaObjects objects) {

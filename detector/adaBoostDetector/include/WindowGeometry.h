@@ -5,22 +5,28 @@
 #include "ZR_BaseRect.h"
 
 // Points and rectangles of a detection window. `size` is the window's size before the change; a
-// quarter turn is counter-clockwise on screen and swaps its width and height.
+// quarter turn is counter-clockwise on screen and swaps its width and height. A hand-made feature
+// may lie anywhere, so the mirrored coordinates saturate; one outside the window stays outside.
+
+/// `width - x`, saturated.
+constexpr int mirrored(int width, int x) {
+    return ZR::saturateCast<int>(int64_t{width} - x);
+}
 
 constexpr ZR::Point rotatePointOnSize(const ZR::Point& p, const ZR::Size& size) {
-    return {p.y, size.width - p.x - 1};
+    return {p.y, mirrored(size.width - 1, p.x)};
 }
 
 constexpr ZR::Rect rotateRectOnSize(const ZR::Rect& r, const ZR::Size& size) {
-    return {r.top, size.width - r.right, r.bottom, size.width - r.left};
+    return {r.top, mirrored(size.width, r.right), r.bottom, mirrored(size.width, r.left)};
 }
 
 constexpr ZR::Point flipPointOnSize(const ZR::Point& p, const ZR::Size& size) {
-    return {size.width - p.x - 1, p.y};
+    return {mirrored(size.width - 1, p.x), p.y};
 }
 
 constexpr ZR::Rect flipRectOnSize(const ZR::Rect& r, const ZR::Size& size) {
-    return {size.width - r.right, r.top, size.width - r.left, r.bottom};
+    return {mirrored(size.width, r.right), r.top, mirrored(size.width, r.left), r.bottom};
 }
 
 /// A coordinate or length of a pyramid layer in pixels of the frame, truncated.

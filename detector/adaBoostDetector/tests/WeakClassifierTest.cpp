@@ -126,6 +126,19 @@ TEST(WeakClassifierHog, TurnsAndMirrorsItsSector) {
     }
 }
 
+TEST(WeakClassifier, FeaturesFarOutsideTheWindowStayOutsideWhenTurnedOrMirrored) {
+    const ZR::Size window(24, 12);
+    const ZR::Rect far(INT_MIN, 0, 1, 1);
+    WeakClassifierHaar haar = HandMade::haar(far, {}, indexVotes());
+    WeakClassifierHog hog = HandMade::hog(far, far, 0, indexVotes());
+    haar.rotate(window);
+    hog.flip(window);
+    EXPECT_EQ(haar.allRect, ZR::Rect(0, 23, 1, INT_MAX));
+    EXPECT_EQ(hog.getBlock(), ZR::Rect(23, 0, INT_MAX, 1));
+    EXPECT_FALSE(haar.fitsIn({12, 24}));
+    EXPECT_FALSE(hog.fitsIn(window));
+}
+
 TEST(WeakClassifierHog, TakesItsRegionAlongWhenTurnedOrMirrored) {
     const ZR::Size window(14, 11);
     using Change = std::function<void(WeakClassifierHog&)>;

@@ -12,7 +12,8 @@
 namespace ZR {
 namespace {
 
-// Areas and indices are int, and a larger matrix would wrap them and reach outside its storage.
+// Its size in bytes must fit an int: areas, indices and byte counts are int, and a larger matrix
+// would wrap them and reach outside its storage.
 constexpr int64_t MAX_ELEMENTS = maxValue<int>() / sizeof(float);
 
 bool isValidSize(const Size& size) {

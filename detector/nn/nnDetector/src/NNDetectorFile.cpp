@@ -74,6 +74,7 @@ void readBottoms(ZR::ArchiveI& archive, const std::map<std::string, Layer>& earl
                  BaseLayer& layer) {
     int32_t count = 0;
     readRecord(archive, count);
+    // Only a damaged file counts fewer than no bottoms.
     ZR_ASSERT_GE(count, 0);
     for (int32_t i = 0; i < count; ++i) {
         std::string name;
@@ -109,6 +110,7 @@ ZR::ColorMode readColorMode(ZR::ArchiveI& archive) {
         return ZR::COLOR_MODE_MONO;
     }
     const auto mode = readLine<ZR::ColorMode>(archive);
+    // A mode past the last has no depth to size the mean values by: refused before any layer.
     ZR_ASSERT(mode >= ZR::COLOR_MODE_UNDEFINED && mode < ZR::COLOR_MODE_END,
               "incorrect color mode: " << mode);
     return mode;

@@ -236,8 +236,8 @@ void toColorMode(const Image& source, Image& target, ColorMode colorMode, const 
             return copyImage(source, target, rect);
         case COLOR_MODE_GRADIENT:
             // The filter reads one byte a pixel, whatever the mode, so a wider source would come
-            // back as the gradient of its interleaved channel bytes; only one-byte modes may pass.
-            if (source.depth() != 1) {
+            // back as the gradient of its interleaved channel bytes.
+            if (source.depth() > 1) {
                 ZR_CHECK_COLOR_MODE(source, COLOR_MODE_MONO);
             }
             return SobelGradient(source, target);

@@ -169,6 +169,10 @@ TEST(ColorSpaceConversion, ToColorModeRejectsWhatItCannotMake) {
         EXPECT_ASSERTION(toColorMode(floats, mono, mode), "but need COLOR_MODE_MONO");
         EXPECT_ASSERTION(toColorMode(mono, mono, mode), "cannot work in place") << mode;
     }
+    Image gradient;
+    toColorMode(Image(), gradient, COLOR_MODE_GRADIENT);
+    EXPECT_EQ(gradient.colorMode(), COLOR_MODE_GRADIENT);
+    EXPECT_TRUE(gradient.size().isEmpty());
 }
 
 TEST(ColorSpaceConversion, ASourceOfTheWantedModeIsCopiedWithAClippedRect) {

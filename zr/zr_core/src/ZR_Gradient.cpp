@@ -145,8 +145,8 @@ void robertCross(const Image& source, Image& target) {
 
 void thinGradients(Image& gradient) {
     // Pixels are walked two bytes at a time, so an image of narrower pixels would be read and
-    // written past the end of its rows.
-    ZR_ASSERT(gradient.depth() >= GRADIENT_DEPTH || gradient.size().isEmpty(),
+    // written past the end of its rows. One without inner pixels is left alone, whatever its mode.
+    ZR_ASSERT(gradient.depth() >= GRADIENT_DEPTH || innerRect(gradient).isEmpty(),
               "not a gradient image: " << gradient.colorMode());
     const ptrdiff_t down = gradient.pitch();
     const ptrdiff_t forward[] = {down, down + GRADIENT_DEPTH, GRADIENT_DEPTH,

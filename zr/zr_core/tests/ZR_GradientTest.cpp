@@ -70,9 +70,15 @@ TEST(Gradient, CodesTheDirectionOfEachNeighbour) {
 }
 
 TEST(Canny, ThinningRefusesImagesOfOneBytePixels) {
-    Image mono = uniformImage({4, 4}, COLOR_MODE_MONO, 7);
+    Image mono = uniformImage({4, 3}, COLOR_MODE_MONO, 7);
     EXPECT_ASSERTION(thinGradients(mono), "not a gradient image: COLOR_MODE_MONO");
-    EXPECT_SAME_BYTES(mono, uniformImage({4, 4}, COLOR_MODE_MONO, 7));
+    EXPECT_SAME_BYTES(mono, uniformImage({4, 3}, COLOR_MODE_MONO, 7));
+    // Without inner pixels there is nothing to read.
+    for (const Size& size : {Size(2, 5), Size(5, 2)}) {
+        Image small = uniformImage(size, COLOR_MODE_MONO, 7);
+        thinGradients(small);
+        EXPECT_SAME_BYTES(small, uniformImage(size, COLOR_MODE_MONO, 7));
+    }
 }
 
 std::vector<Point> edgesOf(int upperGrey, int minThreshold, int maxThreshold) {

@@ -178,17 +178,25 @@ ZR::Image makeMotion(Choices& choices, const ZR::Size& frame) {
     return motion;
 }
 
-/// A pattern detector with its own pyramids, of the frame and of the motion image.
+/// A pattern detector with its own pyramids, of the frame and of the motion image, and layer
+/// detectors that scan those pyramids on their own, as a host may drive them.
 struct Scanner {
     PatternDetector detector;
     DetectorData frame;
     DetectorData motion;
+    std::array<LayerPatternDetector, 2> layers;
 };
 
-std::unique_ptr<Scanner> makeScanner(Choices& choices, std::vector<CascadedClassifier>& cascades) {
+/// The cascades are those of the frame; the motion classifier is among them now and then.
+struct Classifiers {
+    std::vector<CascadedClassifier*> cascades;
+    CascadedClassifier* motion;
+};
+
+std::unique_ptr<Scanner> makeScanner(Choices& choices, const Classifiers& classifiers) {
     auto scanner = std::make_unique<Scanner>();
-    for (CascadedClassifier& cascade : cascades) {
-        scanner->detector.addClassifier(&cascade);
+    for (CascadedClassifier* cascade : classifiers.cascades) {
+        scanner->detector.addClassifier(cascade);
     }
     PatternDetector::Parameters& parameters = scanner->detector.parameters();
     parameters.step = 1 + choices.byte() % 3;
@@ -212,15 +220,11 @@ ZR::DetectRegion makeRegion(Choices& choices, const ZR::Image& frame) {
     return region;
 }
 
-enum class Scan { PLAIN, MOVING_BLOCKS, MOVING_WINDOWS };
+enum class Scan { PLAIN, MOVING_BLOCKS, MOVING_WINDOWS, ONE_LAYER, KINDS };
 
-void scan(Choices& choices, Scanner& scanner, CascadedClassifier& motionClassifier,
-          const ZR::Image& frame, const ZR::Image& motion) {
-    const auto kind = static_cast<Scan>(choices.byte() % 3);
-    const ZR::DetectRegion region = makeRegion(choices, frame);
-    scanner.frame.compute(frame, frame.rect());
-    scanner.motion.compute(motion, motion.rect());
-    scanner.detector.setMotionOptimization(kind == Scan::MOVING_WINDOWS ? &motionClassifier
+void scanFrame(Scanner& scanner, const Classifiers& classifiers, Scan kind,
+               const ZR::DetectRegion& region) {
+    scanner.detector.setMotionOptimization(kind == Scan::MOVING_WINDOWS ? classifiers.motion
                                                                         : nullptr);
     const ZR::Image* motionIntegral = kind == Scan::PLAIN ? nullptr : &scanner.motion.integral;
     const ZR::RmctPyramid* motionPyramid =
@@ -229,6 +233,48 @@ void scan(Choices& choices, Scanner& scanner, CascadedClassifier& motionClassifi
                              motionPyramid);
     std::vector<AdaObject> objects;
     scanner.detector.detect(objects, region);
+}
+
+/// One of the scans of a layer detector, in layer coordinates, without the rest of its frame.
+void scanLayer(Choices& choices, Scanner& scanner, const Classifiers& classifiers,
+               const ZR::DetectRegion& region) {
+    LayerPatternDetector& layer = scanner.layers[choices.byte() % 2];
+    if (choices.byte() % 4 == 0) {
+        layer = scanner.layers[0];
+    }
+    layer.setClassifiers(classifiers.cascades);
+    layer.setMotionClassifier(classifiers.motion);
+    const bool moving = choices.byte() % 2;
+    layer.setData(&scanner.frame.integral, &scanner.frame.rmctPyramid, upTo(choices, MAX_LAYERS),
+                  moving ? &scanner.motion.integral : nullptr, &scanner.motion.rmctPyramid);
+    const int step = 1 + choices.byte() % 3;
+    std::vector<AdaObject> objects;
+    switch (choices.byte() % 5) {
+        case 0:
+            return layer.detect(objects, region, step);
+        case 1:
+            return layer.detectMotionStatic(objects, region);
+        case 2:
+            return layer.detectWithMotionOptimization(objects, region, step);
+        case 3:
+            return layer.detectBase(objects, region, step);
+        default:
+            // A scan of this layer later on must not trust an activation that others overwrote.
+            return layer.activateMotionStatic();
+    }
+}
+
+void scan(Choices& choices, Scanner& scanner, const Classifiers& classifiers,
+          const ZR::Image& frame, const ZR::Image& motion) {
+    const auto kind = static_cast<Scan>(choices.byte() % static_cast<int>(Scan::KINDS));
+    const ZR::DetectRegion region = makeRegion(choices, frame);
+    scanner.frame.compute(frame, frame.rect());
+    scanner.motion.compute(motion, motion.rect());
+    if (kind == Scan::ONE_LAYER) {
+        scanLayer(choices, scanner, classifiers, region);
+    } else {
+        scanFrame(scanner, classifiers, kind, region);
+    }
 }
 
 }  // namespace
@@ -254,13 +300,20 @@ void fuzz(const std::string& input) {
         !isValid(motionClassifier)) {
         return;
     }
+    Classifiers classifiers{{}, &motionClassifier};
+    for (CascadedClassifier& cascade : cascades) {
+        classifiers.cascades.push_back(&cascade);
+    }
+    if (choices.byte() % 8 == 7) {
+        classifiers.cascades.push_back(&motionClassifier);
+    }
 
-    // Two detectors share the cascades, and the zoom levels of their scans.
-    std::unique_ptr<Scanner> scanners[] = {makeScanner(choices, cascades),
-                                           makeScanner(choices, cascades)};
+    // Two detectors share the classifiers, and the zoom levels of their scans.
+    std::unique_ptr<Scanner> scanners[] = {makeScanner(choices, classifiers),
+                                           makeScanner(choices, classifiers)};
     const int scans = 1 + upTo(choices, MAX_SCANS - 1);
     for (int i = 0; i < scans; ++i) {
         Scanner& scanner = *scanners[choices.byte() % 2];
-        accepts([&] { scan(choices, scanner, motionClassifier, frame, motion); });
+        accepts([&] { scan(choices, scanner, classifiers, frame, motion); });
     }
 }

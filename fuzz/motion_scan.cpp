@@ -1,6 +1,7 @@
 // Cascades and a motion classifier made from the input, scanned on the motion paths of pattern
 // detectors that share them, with plain scans between. Frames, motion images, pyramids and regions
-// come from the input too.
+// come from the input too. No call takes two choices among its arguments, whose order the compilers
+// differ on: an input means the same to every build that replays it.
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,7 @@ constexpr int MAX_STAGES = 3;
 constexpr int MAX_FEATURES = 3;
 constexpr int MAX_LAYERS = 3;
 constexpr int MAX_SCANS = 8;
-/// Neighbours here share a zoom level, the rest do not.
+/// 1 and 1.09 share a zoom level, and so do 1.1, 1.2 and 1.25; the others have levels of their own.
 constexpr std::array<float, 8> ZOOMS{1.0f, 1.09f, 1.1f, 1.2f, 1.25f, 1.44f, 2.0f, 2.488f};
 
 using VoteTable = std::array<ZR::schar, WeakClassifier::TABLE_SIZE>;
@@ -89,7 +90,8 @@ void addFeature(Choices& choices, const ZR::Size& window, Feature kind, StrongCl
         }
         case RMCT: {
             WeakClassifierRmct rmct;
-            rmct.set(coordinateIn(choices, window.width), coordinateIn(choices, window.height));
+            const ZR::schar x = coordinateIn(choices, window.width);
+            rmct.set(x, coordinateIn(choices, window.height));
             rmct.setData(votes(choices));
             stage.addWeakClassifier(rmct);
             break;
@@ -109,8 +111,8 @@ void addFeature(Choices& choices, const ZR::Size& window, Feature kind, StrongCl
 /// Stages of a few features each; `haarFirst` starts the first with a Haar feature, as a motion
 /// classifier needs.
 CascadedClassifier makeCascade(Choices& choices, bool haarFirst) {
-    const ZR::Size window(MAX_WINDOW - upTo(choices, MAX_WINDOW - 2),
-                          MAX_WINDOW - upTo(choices, MAX_WINDOW - 2));
+    const int width = MAX_WINDOW - upTo(choices, MAX_WINDOW - 2);
+    const ZR::Size window(width, MAX_WINDOW - upTo(choices, MAX_WINDOW - 2));
     CascadedClassifier cascade;
     cascade.setMonoSize(window);
     cascade.setName("fuzzed");
@@ -156,8 +158,8 @@ CascadedClassifier makeCascade(Choices& choices, bool haarFirst) {
 
 ZR::Image makeFrame(Choices& choices) {
     // No choices make the largest frame, on which every scan has room.
-    const ZR::Size size(MAX_SIDE - upTo(choices, MAX_SIDE - 1),
-                        MAX_SIDE - upTo(choices, MAX_SIDE - 1));
+    const int width = MAX_SIDE - upTo(choices, MAX_SIDE - 1);
+    const ZR::Size size(width, MAX_SIDE - upTo(choices, MAX_SIDE - 1));
     ZR::Image frame(size, ZR::COLOR_MODE_MONO);
     std::minstd_rand random(choices.byte());
     std::generate_n(frame.data(), size.area(), [&] { return static_cast<ZR::uchar>(random()); });
@@ -215,7 +217,8 @@ ZR::DetectRegion makeRegion(Choices& choices, const ZR::Image& frame) {
     ZR::DetectRegion region;
     region.rect = choices.byte() % 2 ? frame.rect() : rectIn(choices, frame.rect());
     if (choices.byte() % 4 == 0) {
-        region.zoomRange = ZR::RangeF(choices.real(), choices.real());
+        const float least = choices.real();
+        region.zoomRange = ZR::RangeF(least, choices.real());
     }
     return region;
 }

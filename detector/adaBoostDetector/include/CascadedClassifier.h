@@ -106,6 +106,8 @@ private:
     float prepareShifts(int level, float zoom, int count) const;
     /// The zoom that the level of `zoom` keeps for its Haar features.
     float keptZoom(float zoom) const;
+    /// Makes every stage scale its Haar features for the level of `zoom` again.
+    void forgetZoomLevel(float zoom) const;
 
     std::vector<StrongClassifier> strongClassifiers;
 

@@ -67,11 +67,15 @@ void CascadedClassifier::activateExactly(int rmctRowBytes, int monoRowBytes, int
         // Without its shift table the level's next scan makes one at its own zoom, and scales the
         // features by that zoom again.
         shiftTables_.erase(zoomLevel(zoom));
-        for (const StrongClassifier& stage : strongClassifiers) {
-            stage.forgetZoomLevel(zoom);
-        }
+        forgetZoomLevel(zoom);
     }
     activate(rmctRowBytes, monoRowBytes, integralRowBytes, zoom, monoSize);
+}
+
+void CascadedClassifier::forgetZoomLevel(float zoom) const {
+    for (const StrongClassifier& stage : strongClassifiers) {
+        stage.forgetZoomLevel(zoom);
+    }
 }
 
 float CascadedClassifier::keptZoom(float zoom) const {

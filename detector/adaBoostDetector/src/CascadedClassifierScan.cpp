@@ -300,9 +300,7 @@ float CascadedClassifier::prepareShifts(int level, float zoom, int count) const 
     // activation of its own may have scaled them before: features of one zoom read where another
     // maps the windows could reach beyond the frame.
     if (table.zoom != zoom) {
-        for (const StrongClassifier& stage : strongClassifiers) {
-            stage.forgetZoomLevel(zoom);
-        }
+        forgetZoomLevel(zoom);
     }
     table.zoom = zoom;
     table.shifts.resize(count);

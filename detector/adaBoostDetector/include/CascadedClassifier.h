@@ -35,8 +35,8 @@ public:
     void activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
                   const ZR::Size& monoSize) const;
     /// `activate` for a scan that maps its windows into the frame at `zoom` itself: the Haar
-    /// features are scaled by `zoom`. A level that kept another zoom takes this one, and so does
-    /// the next `addMatches` of the level.
+    /// features are scaled by `zoom`. A level that kept another zoom forgets it, shift table and
+    /// all, so that its next `addMatches` keeps the zoom of its own layer.
     void activateExactly(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
                          const ZR::Size& monoSize) const;
 

@@ -10,7 +10,8 @@
 ///
 /// Given the integral of a motion image it scans only the blocks that moved. Given a motion
 /// classifier and a motion pyramid as well, both at half the resolution, it runs the cascades only
-/// on the windows that the motion classifier accepts.
+/// on the windows that the motion classifier accepts. A layer that its pyramid has not computed,
+/// or whose codes are not of the mono layer's size, has no hits.
 class LayerPatternDetector {
 public:
     LayerPatternDetector() = default;

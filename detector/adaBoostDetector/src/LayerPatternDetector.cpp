@@ -29,6 +29,12 @@ bool isComputed(const ZR::Image* image) {
     return image && image->isCreated();
 }
 
+/// A pyramid that has taken a new zoom or frame but not computed the layer yet still holds the
+/// codes of the last one, of another size.
+bool isComputedLayer(const ZR::Image* mono, const ZR::Image* rmct) {
+    return isComputed(mono) && rmct && rmct->size() == mono->size();
+}
+
 const uint32_t* cellAt(const ZR::Image& integral, const ZR::Point& point) {
     return integral.row<uint32_t>(point.y) + point.x;
 }
@@ -134,7 +140,7 @@ ZR::Rect LayerPatternDetector::getDataRoi(const DetectorData&,
 void LayerPatternDetector::detect(std::vector<AdaObject>& objects, const ZR::DetectRegion& region,
                                   int step) {
     objects.clear();
-    if (!inDetectRegion(region) || !isComputed(pMono_)) {
+    if (!inDetectRegion(region) || !isComputedLayer(pMono_, pRmct_)) {
         return;
     }
     if (pMotionClassifier_ && pRmctMotion_) {
@@ -196,6 +202,9 @@ void LayerPatternDetector::detectBase(std::vector<AdaObject>& objects,
 void LayerPatternDetector::detectStatic(std::vector<AdaObject>& objects,
                                         const ZR::DetectRegion& region, int step) {
     ZR_ASSERT_NOT_NULL(pRmct_);
+    if (!isComputedLayer(pMono_, pRmct_)) {
+        return;
+    }
     for (const CascadedClassifier* cascade : pClassifiers_) {
         if (inAngleSide(*cascade, region)) {
             cascade->addMatches(*pRmct_, *pMono_, *pIntegral_, objects, region.rect, activeZoom_,
@@ -206,10 +215,13 @@ void LayerPatternDetector::detectStatic(std::vector<AdaObject>& objects,
 
 void LayerPatternDetector::detectMotionStatic(std::vector<AdaObject>& objects,
                                               const ZR::DetectRegion& region) {
+    if (!isComputedLayer(pMono_, pRmct_)) {
+        return;
+    }
     // Other layers may share the cascades and the motion classifier, and have activated them for
     // their own images since.
     activateMotionStatic();
-    const ZR::Rect rect = region.rect.intersection(pRmct_->rect());
+    const ZR::Rect rect = region.rect.intersection(pMono_->rect());
     const ZR::Size& window = pClassifiers_.front()->getMonoSize();
     if (rect.width() < window.width) {
         return;

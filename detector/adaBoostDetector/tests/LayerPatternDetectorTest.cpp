@@ -1,6 +1,7 @@
 #include "LayerPatternDetector.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "CascadeTesting.h"
@@ -132,26 +133,56 @@ TEST_F(LayerPatternDetectorTest, RunsTheCascadesWhereTheMotionClassifierAccepts)
 TEST_F(LayerPatternDetectorTest, ScansWithTheFeaturesOfItsOwnZoomAfterAnotherOfItsLevel) {
     // 1.09 and 1.0 share a zoom level; the larger layer of 1.0 comes second, to a fresh detector.
     frame_ = randomImage(frame_.size(), ZR::COLOR_MODE_MONO, 3);
-    cascade_ = scoringAll({16, 12}, false);
-    CascadedClassifier motion = motionCascade({8, 6});
-    const CascadedClassifier unscanned = cascade_;
-    const CascadedClassifier unscannedMotion = motion;
-    layer_.setMotionClassifier(&motion);
-    setData(frame_.rect(), 2, true, 1.09f);
-    EXPECT_FALSE(detect().empty());
-
-    std::vector<AdaObjects> results;
-    for (const bool alreadyScanned : {true, false}) {
-        CascadedClassifier own = unscanned;
-        CascadedClassifier ownMotion = unscannedMotion;
+    for (const bool plainFirst : {false, true}) {
+        SCOPED_TRACE(plainFirst ? "after a plain scan" : "after a motion scan");
+        cascade_ = scoringAll({16, 12}, false);
+        CascadedClassifier motion = motionCascade({8, 6});
+        const CascadedClassifier unscanned = cascade_;
+        const CascadedClassifier unscannedMotion = motion;
         layer_ = LayerPatternDetector();
-        layer_.setClassifiers({alreadyScanned ? &cascade_ : &own});
-        layer_.setMotionClassifier(alreadyScanned ? &motion : &ownMotion);
-        setData(frame_.rect(), 2, true);
-        results.push_back(detect());
+        layer_.setClassifiers({&cascade_});
+        layer_.setMotionClassifier(plainFirst ? nullptr : &motion);
+        setData(frame_.rect(), 2, true, 1.09f);
+        EXPECT_FALSE(detect().empty());
+
+        std::vector<AdaObjects> results;
+        for (const bool alreadyScanned : {true, false}) {
+            CascadedClassifier own = unscanned;
+            CascadedClassifier ownMotion = unscannedMotion;
+            layer_ = LayerPatternDetector();
+            layer_.setClassifiers({alreadyScanned ? &cascade_ : &own});
+            layer_.setMotionClassifier(alreadyScanned ? &motion : &ownMotion);
+            setData(frame_.rect(), 2, true);
+            results.push_back(detect());
+        }
+        EXPECT_EQ(results[0], results[1]);
+        EXPECT_FALSE(results[0].empty());
     }
-    EXPECT_EQ(results[0], results[1]);
-    EXPECT_FALSE(results[0].empty());
+}
+
+TEST_F(LayerPatternDetectorTest, ScansNothingOfALayerThatThePyramidHasNotComputed) {
+    CascadedClassifier motion = motionCascade({8, 6});
+    layer_.setMotionClassifier(&motion);
+    setData(frame_.rect(), 2, true);
+    ASSERT_FALSE(detect().empty());
+    // A new zoom drops the mono layers and keeps the codes of the last frame.
+    data_.setPyramidParameters(1.09f, 1);
+    layer_.setData(&data_.integral, &data_.rmctPyramid, 0, &motion_.integral, &motion_.rmctPyramid);
+    ASSERT_EQ(data_.rmctPyramid.getRmct(0).size(), frame_.size());
+
+    const ZR::DetectRegion whole = regionOf(frame_);
+    const std::function<void(AdaObjects&)> scans[] = {
+        [&](AdaObjects& objects) { layer_.detect(objects, whole, 2); },
+        [&](AdaObjects& objects) { layer_.detectBase(objects, whole, 2); },
+        [&](AdaObjects& objects) { layer_.detectStatic(objects, whole, 2); },
+        [&](AdaObjects& objects) { layer_.detectMotionStatic(objects, whole); },
+        [&](AdaObjects& objects) { layer_.detectWithMotionOptimization(objects, whole, 2); },
+    };
+    for (const auto& scan : scans) {
+        AdaObjects objects;
+        scan(objects);
+        EXPECT_TRUE(objects.empty());
+    }
 }
 
 TEST_F(LayerPatternDetectorTest, ScansWindowsAfterAnotherLayerActivatedTheSameClassifiers) {

@@ -30,6 +30,7 @@ private:
 namespace ZR {
 
 /// The mean of the pixels of `rect` that lie inside the integral's source; 0 when there are none.
+/// Asserts that `integral` is an integral image.
 float integralMean(const Image& integral, const Rect& rect);
 
 }  // namespace ZR

@@ -28,8 +28,9 @@ public:
     void setMotionClassifier(CascadedClassifier* classifier) { pMotionClassifier_ = classifier; }
     void setActiveZoom(float zoom) { activeZoom_ = zoom; }
 
-    /// Takes a frame's images. The motion data may be null; the pyramid counts only together with
-    /// the integral, which must have the full or half the width of `integral`.
+    /// Takes a frame's images. `integral` must be an integral image. The motion data may be null;
+    /// the pyramid counts only together with the integral, which must have the full or half the
+    /// width of `integral`.
     void setData(const ZR::Image* integral, const ZR::RmctPyramid* pyramid, int layer,
                  const ZR::Image* motionIntegral, const ZR::RmctPyramid* motionPyramid);
 

@@ -26,6 +26,7 @@ void AbsFeature::setStripLength(int rowBytes) const {
 }
 
 float ZR::integralMean(const Image& integral, const Rect& rect) {
+    ZR_CHECK_COLOR_MODE(integral, COLOR_MODE_INTEGRAL);
     const Rect box = rect.intersection(integralSourceRect(integral));
     if (box.isEmpty()) {
         return 0;

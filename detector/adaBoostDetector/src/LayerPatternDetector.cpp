@@ -83,6 +83,7 @@ void LayerPatternDetector::setData(const ZR::Image* integral, const ZR::RmctPyra
     // the images of the last frame.
     ZR_ASSERT_NOT_NULL(integral);
     ZR_ASSERT_NOT_NULL(pyramid);
+    ZR_CHECK_COLOR_MODE(*integral, ZR::COLOR_MODE_INTEGRAL);
     if (isComputed(motionIntegral)) {
         ZR_CHECK_COLOR_MODE(*motionIntegral, ZR::COLOR_MODE_INTEGRAL);
     }

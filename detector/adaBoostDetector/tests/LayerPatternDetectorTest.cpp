@@ -296,6 +296,10 @@ TEST_F(LayerPatternDetectorTest, RefusesWhatItCannotScanWith) {
     EXPECT_ASSERTION(
         layer_.setData(&data_.integral, &data_.rmctPyramid, 0, &narrow, nullptr),
         "integralImage.size() = Size(257, 161)\nmotionIntegral.size() = Size(126, 81)");
+    EXPECT_ASSERTION(layer_.setData(&frame_, &data_.rmctPyramid, 0, nullptr, nullptr),
+                     "have COLOR_MODE_MONO, but need COLOR_MODE_INTEGRAL");
+    EXPECT_ASSERTION(layer_.setData(&data_.integral, &data_.rmctPyramid, 0, &frame_, nullptr),
+                     "have COLOR_MODE_MONO, but need COLOR_MODE_INTEGRAL");
     layer_ = LayerPatternDetector();
     EXPECT_ASSERTION(detect(), "LayerPatternDetector classifiers empty");
 }

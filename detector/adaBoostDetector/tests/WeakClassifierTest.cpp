@@ -205,6 +205,8 @@ TEST(IntegralMean, AveragesThePartInsideTheImage) {
     EXPECT_EQ(ZR::integralMean(integral, {1, -4, 9, 9}), 3.5f);
     EXPECT_EQ(ZR::integralMean(integral, {2, 0, 9, 2}), 0);
     EXPECT_EQ(ZR::integralMean(integral, {5, 5, 9, 9}), 0);
+    const ZR::Image mono = uniformImage({16, 16}, ZR::COLOR_MODE_MONO, 1);
+    EXPECT_ASSERTION(ZR::integralMean(mono, {0, 0, 15, 15}), "but need COLOR_MODE_INTEGRAL");
 }
 
 }  // namespace

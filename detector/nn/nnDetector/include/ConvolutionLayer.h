@@ -22,13 +22,17 @@ public:
     void setDoRelu(bool doRelu) { doRelu_ = doRelu; }
 
     /// The two ways of `forward`, which has padded `input` and shaped the output: for an input of
-    /// the kernel's size, and for a larger one. Both write the output, clipped if that is set.
+    /// the kernel's size, and for a larger one. Both write the output, clipped if that is set. The
+    /// first reads a filter's count of values from each item; the second needs the sizes of
+    /// `input`, the output and the filters. Both assert that the output has the shape they write.
     void calculateLayerAsScalarProduct(const Blob& input) const;
     void calculateLayerBySlidingWindow(const Blob& input, const ZR::Size& inputSize,
                                        const ZR::Size& outputSize, const ZR::Size& kernelSize);
 
 private:
     void checkParameters() const;
+    ZR::Size outputSizeOf(const ZR::Size& inputSize, const ZR::Size& kernelSize) const;
+    void checkOutputShape(const Blob& input, const ZR::Size& outputSize) const;
     const Blob& padded(const Blob& input);
     /// Adds the correlation of one input plane with one kernel to `output`.
     void addCorrelation(const float* plane, const ZR::Size& inputSize, float* kernel,

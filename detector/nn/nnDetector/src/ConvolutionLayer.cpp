@@ -52,8 +52,7 @@ void ConvolutionLayer::forward() {
     const ZR::Size kernelSize(filter_.width(), filter_.height());
     ZR_ASSERT(inputSize.width >= kernelSize.width && inputSize.height >= kernelSize.height,
               "input of " << inputSize << " is smaller than the kernel of " << kernelSize);
-    const ZR::Size outputSize((inputSize.width - kernelSize.width) / stride_ + 1,
-                              (inputSize.height - kernelSize.height) / stride_ + 1);
+    const ZR::Size outputSize = outputSizeOf(inputSize, kernelSize);
 
     const Blob& input = padded(inputBottom);
     shapeOutput(*this, top_, {input.num(), filter_.num(), outputSize.height, outputSize.width},
@@ -63,6 +62,12 @@ void ConvolutionLayer::forward() {
     } else {
         calculateLayerBySlidingWindow(input, inputSize, outputSize, kernelSize);
     }
+}
+
+ZR::Size ConvolutionLayer::outputSizeOf(const ZR::Size& inputSize,
+                                        const ZR::Size& kernelSize) const {
+    return {(inputSize.width - kernelSize.width) / stride_ + 1,
+            (inputSize.height - kernelSize.height) / stride_ + 1};
 }
 
 const Blob& ConvolutionLayer::padded(const Blob& input) {
@@ -84,9 +89,23 @@ const Blob& ConvolutionLayer::padded(const Blob& input) {
     return paddedInput_;
 }
 
+// The two steps are public, so each checks what `forward` has made sure of: that it reads inside
+// the input and the filters, and writes inside the output.
+
+void ConvolutionLayer::checkOutputShape(const Blob& input, const ZR::Size& outputSize) const {
+    ZR_ASSERT(top_.num() == input.num() && top_.channels() == filter_.num() &&
+                  top_.height() == outputSize.height && top_.width() == outputSize.width,
+              "the output " << top_.shape() << " is not shaped for " << input.num() << " items of "
+                            << filter_.num() << " planes of " << outputSize);
+}
+
 void ConvolutionLayer::calculateLayerAsScalarProduct(const Blob& input) const {
+    checkParameters();
+    ZR_ASSERT(input.volume() >= volume_,
+              "an item of " << input.volume() << " values is shorter than a filter of " << volume_);
+    checkOutputShape(input, {1, 1});
     Blob output = top_;  // Shares the values.
-    multiplyItems(input, filter_, bias_, output);
+    multiplyItems(input, filter_, bias_, volume_, output);
     if (doRelu_) {
         ReluLayer::relu(output);
     }
@@ -95,6 +114,15 @@ void ConvolutionLayer::calculateLayerAsScalarProduct(const Blob& input) const {
 void ConvolutionLayer::calculateLayerBySlidingWindow(const Blob& input, const ZR::Size& inputSize,
                                                      const ZR::Size& outputSize,
                                                      const ZR::Size& kernelSize) {
+    checkParameters();
+    ZR_ASSERT_EQ(input.channels(), filter_.channels());
+    ZR_ASSERT_EQ(inputSize, ZR::Size(input.width(), input.height()));
+    ZR_ASSERT_EQ(kernelSize, ZR::Size(filter_.width(), filter_.height()));
+    ZR_ASSERT(inputSize.width >= kernelSize.width && inputSize.height >= kernelSize.height &&
+                  outputSize == outputSizeOf(inputSize, kernelSize),
+              "an input of " << inputSize << " gives no output of " << outputSize
+                             << " for the kernel of " << kernelSize);
+    checkOutputShape(input, outputSize);
     const bool isPruned = !prunedChannels_.empty();
     for (int n = 0; n < input.num(); ++n) {
         for (int k = 0; k < filter_.num(); ++k) {

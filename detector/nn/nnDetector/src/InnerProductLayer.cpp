@@ -22,7 +22,7 @@ void InnerProductLayer::forward() {
     ZR_ASSERT_GE(bias_.size(), outputs);
 
     shapeOutput(*this, top_, {bottom.num(), outputs, 1, 1}, inputSize);
-    multiplyItems(bottom, weights_, bias_, top_);
+    multiplyItems(bottom, weights_, bias_, inputSize, top_);
     if (doRelu_) {
         ReluLayer::relu(top_);
     }

@@ -5,8 +5,8 @@
 
 #include "ZR_VectorKernels.h"
 
-void multiplyItems(const Blob& input, const Blob& weights, const Blob& bias, Blob& output) {
-    const int length = input.volume();
+void multiplyItems(const Blob& input, const Blob& weights, const Blob& bias, int length,
+                   Blob& output) {
     for (int n = 0; n < output.num(); ++n) {
         const float* item = input.data(n, 0, 0, 0);
         for (int k = 0; k < output.channels(); ++k) {

@@ -92,6 +92,44 @@ TEST(ConvolutionLayer, EitherWayClipsWhenCalledByItself) {
     EXPECT_EQ(valuesOf(layer.getBlob()), (Floats{0, 3}));
 }
 
+TEST(ConvolutionLayer, EitherWayByItselfReadsAndWritesOnlyWhatTheShapesHold) {
+    const Blob filter = randomBlob(1, 1, 3, 3, 4);
+    const Blob bias = makeBlob(1, 1, 1, 1, {0.5f});
+    ConvolutionLayer layer(filter, bias, "x", 1, 0);
+    run(layer, {randomBlob(1, 1, 3, 3)});
+    // A larger item gives the product of as many of its first values as a filter has.
+    const Blob large = randomBlob(1, 1, 30, 30, 5);
+    layer.calculateLayerAsScalarProduct(large);
+    float expected = 0.5f;
+    for (int i = 0; i < filter.size(); ++i) {
+        expected += filter.data()[i] * large.data()[i];
+    }
+    EXPECT_FLOAT_EQ(valuesOf(layer.getBlob()).at(0), expected);
+    EXPECT_ASSERTION(layer.calculateLayerAsScalarProduct(randomBlob(1, 1, 2, 4)),
+                     "an item of 8 values is shorter than a filter of 9");
+    EXPECT_ASSERTION(layer.calculateLayerAsScalarProduct(randomBlob(2, 1, 3, 3)),
+                     "is not shaped for 2 items of 1 planes of Size(1, 1)");
+
+    const Blob input = randomBlob(1, 1, 5, 5);
+    run(layer, {input});
+    const struct {
+        ZR::Size input, output, kernel;
+        const char* message;
+    } lies[] = {{{30, 30}, {3, 3}, {3, 3}, "Size(30, 30) != Size(5, 5)"},
+                {{5, 5}, {3, 3}, {2, 2}, "Size(2, 2) != Size(3, 3)"},
+                {{5, 5}, {28, 28}, {3, 3}, "gives no output of Size(28, 28)"}};
+    for (const auto& lie : lies) {
+        EXPECT_ASSERTION(
+            layer.calculateLayerBySlidingWindow(input, lie.input, lie.output, lie.kernel),
+            lie.message);
+    }
+    EXPECT_ASSERTION(
+        layer.calculateLayerBySlidingWindow(randomBlob(1, 1, 6, 6), {6, 6}, {4, 4}, {3, 3}),
+        "is not shaped for 1 items of 1 planes of Size(4, 4)");
+    layer.calculateLayerBySlidingWindow(input, {5, 5}, {3, 3}, {3, 3});
+    EXPECT_BLOB(layer.getBlob(), naiveConvolution(input, filter, bias, 1, 0));
+}
+
 TEST(ConvolutionLayer, RefusesParametersAndInputsThatDoNotFit) {
     const Blob filter = randomBlob(2, 1, 3, 3);
     const auto make = [&](int biases, int stride, int pad) {

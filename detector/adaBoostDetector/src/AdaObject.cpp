@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "WindowGeometry.h"
@@ -14,30 +15,39 @@ namespace {
 
 constexpr int MAX_ANGLE_DIFFERENCE = 30;
 
+/// Adds in 64 bits and stays at the bound that the sum would pass. The products of two ints fit,
+/// but a host may group objects of any weights and places.
+void addSaturated(int64_t& sum, int64_t value) {
+    if (__builtin_add_overflow(sum, value, &sum)) {
+        sum = value < 0 ? INT64_MIN : INT64_MAX;
+    }
+}
+
 /// The weighted sums over the members of one cluster.
 class Cluster {
 public:
     void add(const AdaObject& member) {
         const int64_t weight = member.weight;
-        w_ += weight * member.w;
-        h_ += weight * member.h;
-        x_ += weight * member.x;
-        y_ += weight * member.y;
-        angle_ += weight * member.angle;
-        sideScore_ += weight * member.sideScore;
+        addSaturated(w_, weight * member.w);
+        addSaturated(h_, weight * member.h);
+        addSaturated(x_, weight * member.x);
+        addSaturated(y_, weight * member.y);
+        addSaturated(angle_, weight * member.angle);
+        addSaturated(sideScore_, weight * member.sideScore);
         zoom_ += static_cast<float>(member.weight) * member.zoom;
-        weight_ += member.weight;
+        addSaturated(weight_, weight);
         score_ = std::max(score_, member.score);
         countName(member.name);
     }
 
-    int weight() const { return weight_; }
+    int64_t weight() const { return weight_; }
 
+    /// For a positive weight only.
     AdaObject mean() const {
-        const auto meanOf = [&](int64_t sum) { return static_cast<int>(sum / weight_); };
+        const auto meanOf = [&](int64_t sum) { return ZR::saturateCast<int>(sum / weight_); };
         return AdaObject(commonestName(), {meanOf(w_), meanOf(h_)}, {meanOf(x_), meanOf(y_)},
                          meanOf(sideScore_), zoom_ / static_cast<float>(weight_), meanOf(angle_),
-                         weight_, score_);
+                         ZR::saturateCast<int>(weight_), score_);
     }
 
 private:
@@ -72,7 +82,7 @@ private:
     int64_t angle_ = 0;
     int64_t sideScore_ = 0;
     float zoom_ = 0;
-    int weight_ = 0;
+    int64_t weight_ = 0;
     int score_ = INT_MIN;
     std::vector<NameCount> names_;
 };
@@ -94,7 +104,10 @@ AdaObject::AdaObject(const char* name, const ZR::Size& size, const ZR::Point& po
 
 ZR::Rect AdaObject::getBaseRect() const {
     const ZR::Size size(zoomed(w, zoom), zoomed(h, zoom));
-    return ZR::Rect(size).shifted(x - size.width / 2, y - size.height / 2);
+    const int64_t left = int64_t{x} - size.width / 2;
+    const int64_t top = int64_t{y} - size.height / 2;
+    return {ZR::saturateCast<int>(left), ZR::saturateCast<int>(top),
+            ZR::saturateCast<int>(left + size.width), ZR::saturateCast<int>(top + size.height)};
 }
 
 ZR::LocationState AdaObject::toLocationState() const {
@@ -118,10 +131,13 @@ void AdaObject::draw(ZR::Image& image, const ZR::Color& color, const std::string
 }
 
 bool Similar(const AdaObject& a, const AdaObject& b, float eps, int maxAngleDiff) {
-    const auto distance = static_cast<float>(std::abs(a.x - b.x) + std::abs(a.y - b.y));
+    // In 64 bits, as objects may lie anywhere.
+    const int64_t cityBlock = std::abs(int64_t{a.x} - b.x) + std::abs(int64_t{a.y} - b.y);
+    const auto distance = static_cast<float>(cityBlock);
     const float zoomSum = a.zoom + b.zoom;
     return distance < eps * static_cast<float>(a.w) * zoomSum &&
-           std::abs(a.zoom - b.zoom) < eps * zoomSum && std::abs(a.angle - b.angle) <= maxAngleDiff;
+           std::abs(a.zoom - b.zoom) < eps * zoomSum &&
+           std::abs(int64_t{a.angle} - b.angle) <= maxAngleDiff;
 }
 
 std::vector<AdaObject> groupAdaObjects(const std::vector<AdaObject>& objects, int minNeighbours,

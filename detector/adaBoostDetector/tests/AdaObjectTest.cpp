@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "CascadeTesting.h"
 
 namespace {
@@ -60,6 +62,29 @@ TEST(GroupAdaObjects, AveragesByWeightAndPutsTheHeaviestFirst) {
         history.add(object);
     }
     EXPECT_EQ(groupAdaObjects(history, 1, EPS), (AdaObjects{hit(200, 0), hit(100, 0)}));
+}
+
+TEST(GroupAdaObjects, StaysDefinedForWeightsAndPlacesAtTheLimitsOfAnInt) {
+    // Three of the largest weight weigh more than an int holds.
+    const AdaObject heavy = hit(10, 12, 1, 0, INT_MAX);
+    const AdaObjects merged = groupAdaObjects({heavy, heavy, heavy}, 1, EPS);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].weight, INT_MAX);
+    EXPECT_EQ(ZR::Point(merged[0].x, merged[0].y), ZR::Point(10, 12));
+    EXPECT_EQ(groupAdaObjects({heavy, heavy}, INT_MAX, EPS).size(), 1u);
+
+    // Their weighted places pass even 64 bits, and stay at the bound.
+    const AdaObject far =
+        AdaObject("palm", {INT_MAX, 1}, {INT_MAX, INT_MAX}, INT_MAX, 1, INT_MAX, INT_MAX, 0);
+    EXPECT_EQ(groupAdaObjects({far, far, far}, 1, EPS).size(), 1u);
+
+    // The objects at both ends of the ints lie as far apart as their angles.
+    const AdaObject corner = AdaObject("palm", {20, 15}, {INT_MIN, INT_MIN}, 0, 1, INT_MIN, 1, 0);
+    const AdaObject opposite = AdaObject("palm", {20, 15}, {INT_MAX, INT_MAX}, 0, 1, INT_MAX, 1, 0);
+    EXPECT_FALSE(Similar(corner, opposite, EPS, INT_MAX));
+    EXPECT_EQ(groupAdaObjects({corner, opposite}, 1, EPS).size(), 2u);
+    EXPECT_EQ(opposite.getBaseRect(), ZR::Rect(INT_MAX - 10, INT_MAX - 7, INT_MAX, INT_MAX));
+    EXPECT_EQ(corner.getBaseRect(), ZR::Rect(INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 8));
 }
 
 TEST(GroupAdaObjects, TakesTheCommonestNameAndTheFirstAmongEquals) {

@@ -27,9 +27,13 @@ public:
     /// Adapts to the new frame of the parents.
     virtual void update() {}
 
+    /// Asserts on a parent that is this node or lies below it: the walks would never end, and the
+    /// nodes of the circle would keep each other alive.
     template <typename Parent>
     void addParent(const SharedPtr<Parent>& parent) {
         ZR_ASSERT_NOT_NULL(parent);
+        ZR_ASSERT(!reaches(parent.get()),
+                  *parent << " lies below " << *this << ": it cannot be its parent");
         parents_.emplace_back(parent);
         parents_.back()->children_.insert(this);
     }
@@ -47,6 +51,9 @@ protected:
     std::vector<SharedPtr<BaseData>> parents_;
 
 private:
+    /// Whether `node` is this node or one below it.
+    bool reaches(const BaseData* node) const;
+
     std::set<BaseData*> children_;
     bool computed_ = false;
 };

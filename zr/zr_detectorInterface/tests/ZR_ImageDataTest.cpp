@@ -44,6 +44,24 @@ TEST(BaseData, UpdatesASharedChildOnceAndResetsItOnEachPath) {
     EXPECT_EQ(bottom.updates, 2);
 }
 
+TEST(BaseData, RefusesAParentThatWouldCloseACircle) {
+    const SharedPtr<CountingNode> top(new CountingNode), left(new CountingNode),
+        right(new CountingNode), bottom(new CountingNode);
+    left->addParent(top);
+    right->addParent(top);
+    bottom->addParent(left);
+    bottom->addParent(right);
+    for (CountingNode* child : {top.get(), left.get(), bottom.get()}) {
+        EXPECT_ASSERTION(child->addParent(bottom), "it cannot be its parent");
+    }
+    EXPECT_ASSERTION(top->addParent(left), "it cannot be its parent");
+    right->addParent(left);  // Beside, not above.
+
+    top->resetRecursive();
+    top->updateRecursive();
+    EXPECT_EQ(bottom->updates, 1);
+}
+
 TEST(BaseData, ChildKeepsItsParentAliveAndLeavesItWhenItDies) {
     SharedPtr<CountingNode> parent(new CountingNode);
     {

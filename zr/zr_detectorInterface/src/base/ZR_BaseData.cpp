@@ -1,6 +1,8 @@
 #include "ZR_BaseData.h"
 
 #include <ostream>
+#include <set>
+#include <vector>
 
 namespace ZR {
 
@@ -8,6 +10,25 @@ BaseData::~BaseData() {
     for (const SharedPtr<BaseData>& parent : parents_) {
         parent->children_.erase(this);
     }
+}
+
+bool BaseData::reaches(const BaseData* node) const {
+    // Each node once: the paths through a graph of diamonds multiply.
+    std::set<const BaseData*> seen{this};
+    std::vector<const BaseData*> pending{this};
+    while (!pending.empty()) {
+        const BaseData* const current = pending.back();
+        pending.pop_back();
+        if (current == node) {
+            return true;
+        }
+        for (const BaseData* child : current->children_) {
+            if (seen.insert(child).second) {
+                pending.push_back(child);
+            }
+        }
+    }
+    return false;
 }
 
 void BaseData::resetRecursive() {

@@ -1,7 +1,8 @@
 // Cascades and a motion classifier made from the input, scanned on the motion paths of pattern
 // detectors that share them, with plain scans between. Frames, motion images, pyramids and regions
-// come from the input too. No call takes two choices among its arguments, whose order the compilers
-// differ on: an input means the same to every build that replays it.
+// come from the input too, and now and then a pyramid that was not computed again or an image of
+// another mode where an integral belongs. No call takes two choices among its arguments, whose
+// order the compilers differ on: an input means the same to every build that replays it.
 
 #include <algorithm>
 #include <array>
@@ -225,15 +226,21 @@ ZR::DetectRegion makeRegion(Choices& choices, const ZR::Image& frame) {
 
 enum class Scan { PLAIN, MOVING_BLOCKS, MOVING_WINDOWS, ONE_LAYER, KINDS };
 
-void scanFrame(Scanner& scanner, const Classifiers& classifiers, Scan kind,
+/// Mostly the integral of `data`, now and then its mono image, which a host may hand in by mistake.
+const ZR::Image& integralOf(Choices& choices, const DetectorData& data) {
+    return choices.byte() % 16 == 0 ? data.mono : data.integral;
+}
+
+void scanFrame(Choices& choices, Scanner& scanner, const Classifiers& classifiers, Scan kind,
                const ZR::DetectRegion& region) {
     scanner.detector.setMotionOptimization(kind == Scan::MOVING_WINDOWS ? classifiers.motion
                                                                         : nullptr);
-    const ZR::Image* motionIntegral = kind == Scan::PLAIN ? nullptr : &scanner.motion.integral;
+    const ZR::Image& integral = integralOf(choices, scanner.frame);
+    const ZR::Image* motionIntegral =
+        kind == Scan::PLAIN ? nullptr : &integralOf(choices, scanner.motion);
     const ZR::RmctPyramid* motionPyramid =
         kind == Scan::MOVING_WINDOWS ? &scanner.motion.rmctPyramid : nullptr;
-    scanner.detector.setData(scanner.frame.rmctPyramid, scanner.frame.integral, motionIntegral,
-                             motionPyramid);
+    scanner.detector.setData(scanner.frame.rmctPyramid, integral, motionIntegral, motionPyramid);
     std::vector<AdaObject> objects;
     scanner.detector.detect(objects, region);
 }
@@ -247,9 +254,11 @@ void scanLayer(Choices& choices, Scanner& scanner, const Classifiers& classifier
     }
     layer.setClassifiers(classifiers.cascades);
     layer.setMotionClassifier(classifiers.motion);
-    const bool moving = choices.byte() % 2;
-    layer.setData(&scanner.frame.integral, &scanner.frame.rmctPyramid, upTo(choices, MAX_LAYERS),
-                  moving ? &scanner.motion.integral : nullptr, &scanner.motion.rmctPyramid);
+    const ZR::Image& integral = integralOf(choices, scanner.frame);
+    const ZR::Image* motionIntegral =
+        choices.byte() % 2 ? &integralOf(choices, scanner.motion) : nullptr;
+    layer.setData(&integral, &scanner.frame.rmctPyramid, upTo(choices, MAX_LAYERS), motionIntegral,
+                  &scanner.motion.rmctPyramid);
     const int step = 1 + choices.byte() % 3;
     std::vector<AdaObject> objects;
     switch (choices.byte() % 5) {
@@ -273,10 +282,18 @@ void scan(Choices& choices, Scanner& scanner, const Classifiers& classifiers,
     const ZR::DetectRegion region = makeRegion(choices, frame);
     scanner.frame.compute(frame, frame.rect());
     scanner.motion.compute(motion, motion.rect());
+    // Now and then a pyramid takes another zoom and is not computed again: its mono layers are
+    // empty, its codes those of the last frame.
+    const int stale = choices.byte() % 8;
+    if (stale < 2) {
+        DetectorData& data = stale == 0 ? scanner.frame : scanner.motion;
+        const float zoom = ZOOMS[choices.byte() % ZOOMS.size()];
+        data.setPyramidParameters(zoom, 1 + upTo(choices, MAX_LAYERS - 1));
+    }
     if (kind == Scan::ONE_LAYER) {
         scanLayer(choices, scanner, classifiers, region);
     } else {
-        scanFrame(scanner, classifiers, kind, region);
+        scanFrame(choices, scanner, classifiers, kind, region);
     }
 }
 

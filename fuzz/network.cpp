@@ -1,8 +1,9 @@
-// A network file, then a forward pass with it.
+// A network file, then a forward pass with it, and the steps of its convolutions on their own.
 
 #include <numeric>
 #include <sstream>
 
+#include "ConvolutionLayer.h"
 #include "Fuzzing.h"
 #include "NNDetector.h"
 #include "ZR_ArchiveI.h"
@@ -22,6 +23,21 @@ ZR::Image patchFor(const NnDetector& net) {
     return patch;
 }
 
+/// With the sizes of `input`, of the output of the last pass, and of kernels that would give it.
+void runSteps(ConvolutionLayer& convolution, const Blob& input) {
+    const ZR::Size inputSize(input.width(), input.height());
+    const Blob& output = convolution.getBlob();
+    const ZR::Size outputSize(output.width(), output.height());
+    const ZR::Size kernelAtStepOne(inputSize.width - outputSize.width + 1,
+                                   inputSize.height - outputSize.height + 1);
+    accepts([&] { convolution.calculateLayerAsScalarProduct(input); });
+    for (const ZR::Size& kernelSize : {inputSize, kernelAtStepOne}) {
+        accepts([&] {
+            convolution.calculateLayerBySlidingWindow(input, inputSize, outputSize, kernelSize);
+        });
+    }
+}
+
 }  // namespace
 
 void fuzz(const std::string& input) {
@@ -36,6 +52,14 @@ void fuzz(const std::string& input) {
         net.getOutputBlobs();
     });
     accepts([&] { net.clone()->detect(patchFor(net)); });
+    // A host may run a convolution's steps by themselves, on any blob.
+    for (const ZR::SharedPtr<BaseLayer>& layer : net.getNetwork()) {
+        if (auto* convolution = dynamic_cast<ConvolutionLayer*>(layer.get())) {
+            for (const ZR::SharedPtr<BaseLayer>& other : net.getNetwork()) {
+                runSteps(*convolution, other->getBlob());
+            }
+        }
+    }
 
     std::ostringstream out;
     ZR::ArchiveO writer(out);

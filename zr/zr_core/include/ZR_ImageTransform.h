@@ -39,7 +39,8 @@ void transposeMatrixNxM(T* src, T* dst, int w, int h);
 template <typename T>
 void transposeMatrixNxM(T* src, T* dst, int w, int h, int srcStride, int dstStride);
 
-/// Makes one MONO image of each byte of a pixel; asserts that there are several.
+/// Makes one MONO image of each byte of a pixel; asserts that there are several, and that `source`
+/// is none of `channels`.
 void splitChannels(const Image& source, std::vector<Image>& channels);
 
 /// Interleaves the pixels of two or more images of one size. Without a mode, two bytes make DEPTH,

@@ -184,6 +184,10 @@ template void transposeMatrixNxM(__RGB*, __RGB*, int, int, int, int);
 void splitChannels(const Image& source, std::vector<Image>& channels) {
     ZR_CHECK_FOR_CREATION(source);
     ZR_ASSERT(source.depth() > 1, "not enougth channels: " << source.depth());
+    // Resizing would free a source among them, and making the first channel would overwrite it.
+    for (const Image& channel : channels) {
+        ZR_CHECK_DISTINCT(source, channel);
+    }
     channels.resize(source.depth());
     for (int c = 0; c < source.depth(); ++c) {
         channels[c].create(source.size(), COLOR_MODE_MONO);

@@ -62,6 +62,9 @@ TEST(ImageTransform, SplitsAndMergesChannels) {
     EXPECT_ASSERTION(splitChannels(monoImage(1, {1}), channels), "not enougth channels: 1");
     EXPECT_ASSERTION(mergeChannels(channels, merged, COLOR_MODE_RGBA), "3 != 4");
     EXPECT_ASSERTION(mergeChannels({merged, merged}, merged), "Wrong number of channels: 6");
+    // Making room for the channels would free the source.
+    std::vector<Image> alone{merged};
+    EXPECT_ASSERTION(splitChannels(alone[0], alone), "cannot work in place");
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ void ConvolutionLayer::calculateLayerBySlidingWindow(const Blob& input, const ZR
                                                      const ZR::Size& outputSize,
                                                      const ZR::Size& kernelSize) {
     checkParameters();
+    ZR_ASSERT_GE(filter_.size(), 1);
     ZR_ASSERT_EQ(input.channels(), filter_.channels());
     ZR_ASSERT_EQ(inputSize, ZR::Size(input.width(), input.height()));
     ZR_ASSERT_EQ(kernelSize, ZR::Size(filter_.width(), filter_.height()));

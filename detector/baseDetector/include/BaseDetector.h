@@ -32,8 +32,15 @@ public:
     explicit BaseDetectorWrapper(const ZR::SharedPtr<BaseDetector>& detector)
         : detector_(detector) {}
 
+    /// Asserts on a detector that is this wrapper or holds it through wrappers and aggregators:
+    /// every walk over the detectors would go round for ever, and they would keep each other alive.
+    /// A refused raw pointer is freed, unless it is this wrapper, which stays with its owner. Null
+    /// is let in, and asserts when used.
     void setDetector(BaseDetector* detector);
     void setDetector(const ZR::SharedPtr<BaseDetector>& detector);
+
+    /// The inner detector, or null.
+    const ZR::SharedPtr<BaseDetector>& detector() const { return detector_; }
 
     ZR::Rect getDataRoi(const DetectorData& data, const ZR::DetectRegion& region) override;
     void reset() override;
@@ -48,8 +55,13 @@ protected:
 /// Holds several detectors in order. A raw pointer is taken over.
 class BaseDetectorAggregator : public BaseDetector {
 public:
+    /// Asserts on null and on a detector that is this aggregator or holds it, as `setDetector` of
+    /// a wrapper does.
     void addDetector(BaseDetector* detector);
     void addDetector(const ZR::SharedPtr<BaseDetector>& detector);
+
+    /// The members, in order.
+    const std::vector<ZR::SharedPtr<BaseDetector>>& detectors() const { return detectors_; }
 
     /// The smallest rectangle around those of the members.
     ZR::Rect getDataRoi(const DetectorData& data, const ZR::DetectRegion& region) override;

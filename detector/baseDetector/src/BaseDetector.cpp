@@ -1,6 +1,45 @@
 #include "BaseDetector.h"
 
+#include <set>
+
 #include "ZR_Utils.h"
+
+namespace {
+
+/// Whether `detector` is `root` or lies inside it, through wrappers and aggregators.
+bool holds(const BaseDetector* root, const BaseDetector* detector) {
+    // Each detector once: the paths through a graph of diamonds multiply.
+    std::set<const BaseDetector*> seen;
+    std::vector<const BaseDetector*> pending;
+    const auto visit = [&](const BaseDetector* held) {
+        if (held && seen.insert(held).second) {
+            pending.push_back(held);
+        }
+    };
+    visit(root);
+    while (!pending.empty()) {
+        const BaseDetector* const current = pending.back();
+        pending.pop_back();
+        if (current == detector) {
+            return true;
+        }
+        if (const auto* wrapper = dynamic_cast<const BaseDetectorWrapper*>(current)) {
+            visit(wrapper->detector().get());
+        }
+        if (const auto* aggregator = dynamic_cast<const BaseDetectorAggregator*>(current)) {
+            for (const ZR::SharedPtr<BaseDetector>& member : aggregator->detectors()) {
+                visit(member.get());
+            }
+        }
+    }
+    return false;
+}
+
+const void* address(const BaseDetector* detector) {
+    return detector;
+}
+
+}  // namespace
 
 ZR::Rect BaseDetector::getDataRoi(const DetectorData&, const ZR::DetectRegion&) {
     return {};
@@ -11,13 +50,19 @@ std::string BaseDetector::name() {
 }
 
 void BaseDetectorWrapper::setDetector(BaseDetector* detector) {
-    // A second owner of the present detector would delete it twice.
-    if (detector != detector_.get()) {
-        detector_ = detector;
+    // A second owner of the present detector, or of this wrapper, would delete it twice.
+    if (detector == detector_.get()) {
+        return;
     }
+    ZR_ASSERT(detector != this, "the detector is the wrapper "
+                                    << address(this) << ": it cannot be its inner detector");
+    setDetector(ZR::SharedPtr<BaseDetector>(detector));
 }
 
 void BaseDetectorWrapper::setDetector(const ZR::SharedPtr<BaseDetector>& detector) {
+    ZR_ASSERT(!holds(detector.get(), this),
+              "the detector " << address(detector.get()) << " holds the wrapper " << address(this)
+                              << ": it cannot be its inner detector");
     detector_ = detector;
 }
 
@@ -35,11 +80,17 @@ BaseDetector& BaseDetectorWrapper::inner() const {
 }
 
 void BaseDetectorAggregator::addDetector(BaseDetector* detector) {
+    // Before the pointer is taken over: this aggregator has an owner, which would delete it twice.
+    ZR_ASSERT(detector != this, "the detector is the aggregator "
+                                    << address(this) << ": it cannot be one of its members");
     addDetector(ZR::SharedPtr<BaseDetector>(detector));
 }
 
 void BaseDetectorAggregator::addDetector(const ZR::SharedPtr<BaseDetector>& detector) {
     ZR_ASSERT_NOT_NULL(detector);
+    ZR_ASSERT(!holds(detector.get(), this),
+              "the detector " << address(detector.get()) << " holds the aggregator "
+                              << address(this) << ": it cannot be one of its members");
     detectors_.push_back(detector);
 }
 

@@ -1,5 +1,6 @@
 #include "DetectorSet.h"
 
+#include "MultiFrameVerification.h"
 #include "ScriptedDetector.h"
 #include "TestLog.h"
 
@@ -46,6 +47,49 @@ TEST(DetectorSet, NamesItsSharedMembersAsAnIndentedList) {
     addMember(outer);
     EXPECT_EQ(outer.name(), "outer of \\l * inner of \\l | * scripted");
     EXPECT_ASSERTION(outer.addDetector(ZR::SharedPtr<BaseDetector>()), "== NULL");
+}
+
+TEST(DetectorSet, RefusesADetectorThatHoldsItButTakesADiamond) {
+    const ZR::SharedPtr<ScriptedDetector> shared(new ScriptedDetector);
+    const ZR::SharedPtr<DetectorSet> outer(new DetectorSet("outer", false));
+    const ZR::SharedPtr<DetectorSet> left(new DetectorSet("left", false));
+    const ZR::SharedPtr<DetectorSet> right(new DetectorSet("right", false));
+    left->addDetector(shared);
+    right->addDetector(shared);
+    outer->addDetector(left);
+    outer->addDetector(right);
+    const MultiFrameVerification::Parameters everyFrame(1);
+    const ZR::SharedPtr<MultiFrameVerification> verifier(
+        new MultiFrameVerification(outer, everyFrame));
+    const ZR::SharedPtr<DetectorSet> top(new DetectorSet("top", false));
+    top->addDetector(verifier);
+
+    const char* const member = "it cannot be one of its members";
+    const char* const inner = "it cannot be its inner detector";
+    const std::pair<DetectorSet*, ZR::SharedPtr<BaseDetector>> circles[] = {
+        {outer.get(), outer}, {left.get(), outer}, {left.get(), verifier}};
+    for (const auto& circle : circles) {
+        EXPECT_ASSERTION(circle.first->addDetector(circle.second), member);
+    }
+    // A refused raw pointer is freed, but not when it is the set itself: that has an owner.
+    EXPECT_ASSERTION(outer->addDetector(outer.get()), member);
+    EXPECT_ASSERTION(left->addDetector(new MultiFrameVerification(top, everyFrame)), member);
+    EXPECT_ASSERTION(verifier->setDetector(verifier), inner);
+    EXPECT_ASSERTION(verifier->setDetector(verifier.get()), inner);
+    EXPECT_ASSERTION(verifier->setDetector(top), inner);
+    EXPECT_EQ(verifier->detector().get(), outer.get());
+
+    outer->reset();
+    EXPECT_EQ(shared->resets, 2);
+    shared->roi = ZR::Rect(1, 2, 3, 4);
+    EXPECT_EQ(top->getDataRoi({}, {}), shared->roi);
+    DetectorData data;
+    DetectorResult result;
+    top->detect(data, {}, result);
+    EXPECT_EQ(shared->searches.size(), 2u);
+    EXPECT_EQ(verifier->name(),
+              "MFV of outer of \\l * left of \\l | * scripted\\l * right of "
+              "\\l | * scripted");
 }
 
 TEST(DetectorResult, TakesALiteralAsItsNameAndKeepsItsSubResultOverAReset) {

@@ -77,6 +77,16 @@ public:
     /// the level has none, or when the stage has no Haar features.
     float levelZoom(float zoom) const;
 
+    /// What the scores are prepared for: the row lengths of the last activation, and the zoom by
+    /// which it scaled the Haar features, 0 without them.
+    struct Layout {
+        int rmctRowBytes = 0;
+        int integralRowBytes = 0;
+        float haarZoom = 0;
+    };
+    /// All 0 until an activation succeeds, and again once anything ends it.
+    const Layout& activeLayout() const { return active_.layout; }
+
     // The sums of the votes for one window. They assert that the stage is activated, that its weak
     // classifiers of the kind have tables, and the first two that it has some.
 
@@ -145,10 +155,18 @@ private:
         bool hasVotes = false;
     };
 
+    /// A copy is unset, as its ranges are.
     struct Activation {
         Range<WeakClassifierRmct> rmct;
         Range<WeakClassifierHaar> haar;
         Range<WeakClassifierHog> hog;
+        Layout layout;
+
+        Activation() = default;
+        Activation(const Activation&) {}
+        Activation(Activation&&) noexcept = default;
+        Activation& operator=(const Activation&) { return *this = Activation(); }
+        Activation& operator=(Activation&&) noexcept = default;
     };
 
     template <typename Weak>
@@ -170,7 +188,8 @@ private:
     Probe<WeakClassifierHog::Reader> hogProbe(const WeakClassifierHog& weak) const;
     void placeHog() const;
     void activateRmct(int rowBytes) const;
-    void activateHaar(int rowBytes, float zoom) const;
+    /// Returns the zoom by which the features are scaled, 0 without them.
+    float activateHaar(int rowBytes, float zoom) const;
     void scaleHaar(HaarLevel& level) const;
     void clearActivation();
 

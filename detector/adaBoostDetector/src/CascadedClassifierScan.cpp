@@ -98,6 +98,7 @@ public:
                   "level " << level << " is not prepared for " << rect);
         checkLayer();
         checkIntegral();
+        checkActivation();
     }
 
     float zoom() const { return table_.zoom; }
@@ -189,6 +190,9 @@ private:
         ZR_ASSERT(!rect_.isInverted(), "inverted rect: " << rect_);
         ZR_ASSERT_CONTAINS(rmct_.rect(), windows);
         ZR_ASSERT_CONTAINS(mono_.rect(), windows);
+        // An activation for a larger window lets them reach beyond this one.
+        ZR_ASSERT(ZR::Rect(window).contains(cascade_.hogRoi_),
+                  "the HOG features read " << cascade_.hogRoi_ << ", beyond the window " << window);
     }
 
     /// Tests the far corner of the last window.
@@ -205,6 +209,27 @@ private:
             shiftY < integral_.height() - zoomed(window.height, zoom()),
             "pShift[rect.bottom] < integralImage.height()",
             "ShiftY " << shiftY << " not compatible with integral image " << integral_.size());
+    }
+
+    /// The features read where the last activation laid them out, which need not be for these
+    /// images, nor for this level: every stage must have been activated for their rows, and have
+    /// scaled its Haar features by the zoom that maps the windows into the frame.
+    void checkActivation() const {
+        const std::vector<StrongClassifier>& stages = cascade_.strongClassifiers;
+        for (size_t i = 0; i < stages.size(); ++i) {
+            const StrongClassifier::Layout& layout = stages[i].activeLayout();
+            ZR_ASSERT(layout.rmctRowBytes == rmct_.pitch() &&
+                          layout.integralRowBytes == integral_.pitch(),
+                      "stage " << i << " is activated for RMCT and integral rows of "
+                               << layout.rmctRowBytes << " and " << layout.integralRowBytes
+                               << " bytes, not " << rmct_.pitch() << " and " << integral_.pitch());
+            ZR_ASSERT(stages[i].haarClassifiers().empty() || layout.haarZoom == zoom(),
+                      "stage " << i << " scales its Haar features by " << layout.haarZoom
+                               << ", not by the level's " << zoom());
+        }
+        ZR_ASSERT(cascade_.hogRowBytes_ == mono_.pitch(),
+                  "the cascade is activated for mono rows of " << cascade_.hogRowBytes_
+                                                               << " bytes, not " << mono_.pitch());
     }
 
     const CascadedClassifier& cascade_;

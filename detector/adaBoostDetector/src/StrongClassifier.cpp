@@ -97,9 +97,12 @@ void StrongClassifier::placeHog() const {
 }
 
 void StrongClassifier::activate(int rmctRowBytes, int integralRowBytes, float zoom) const {
+    // Unset until the end: a refused zoom leaves the RMCT features activated for the new rows.
+    active_.layout = Layout();
     activateRmct(rmctRowBytes);
-    activateHaar(integralRowBytes, zoom);
+    const float haarZoom = activateHaar(integralRowBytes, zoom);
     span(active_.hog, hogProbes_, hogHasVotes_);
+    active_.layout = {rmctRowBytes, integralRowBytes, haarZoom};
 }
 
 void StrongClassifier::forgetZoomLevel(float zoom) const {
@@ -139,10 +142,10 @@ void StrongClassifier::activateRmct(int rowBytes) const {
     span(active_.rmct, layout->probes, layout->hasVotes);
 }
 
-void StrongClassifier::activateHaar(int rowBytes, float zoom) const {
+float StrongClassifier::activateHaar(int rowBytes, float zoom) const {
     if (haarClassifiers_.empty()) {
         active_.haar = {};
-        return;
+        return 0;
     }
     const int level = zoomLevel(zoom);
     ZR_ASSERT(level >= 0, "no pyramid layer has the zoom " << zoom);
@@ -160,6 +163,7 @@ void StrongClassifier::activateHaar(int rowBytes, float zoom) const {
         scaleHaar(entry);
     }
     span(active_.haar, entry.probes, entry.hasVotes);
+    return entry.zoom;
 }
 
 void StrongClassifier::scaleHaar(HaarLevel& level) const {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "CascadeTesting.h"
 #include "TestAllocations.h"
 #include "WindowGeometry.h"
@@ -276,6 +278,78 @@ TEST_F(CascadedClassifierTest, RefusesImagesThatDoNotCoverTheWindows) {
         EXPECT_ASSERTION(scan(layer_.rmct, low), "ShiftY 24 not compatible");
         EXPECT_ASSERTION(scan(fewCodes, layer_.integral), "is out of");
         EXPECT_ASSERTION(layer_.scan(cascade, 0), "step");
+    }
+    EXPECT_TRUE(objects.empty());
+}
+
+TEST_F(CascadedClassifierTest, RefusesAScanOfImagesOrALevelThatItIsNotActivatedFor) {
+    // Every window passes, and the features reach the far corner of the window: laid out for other
+    // images, or scaled by a larger zoom, they read past these.
+    const auto whole = HandMade::haar(ZR::Rect(WINDOW), {}, indexVotes());
+    const auto corner = HandMade::rmct(WINDOW.width - 1, WINDOW.height - 1, indexVotes());
+    const StrongClassifier reaching = HandMade::stage(
+        INT_MIN, corner, whole, HandMade::hog({1, 1, 11, 9}, {1, 1, 6, 9}, 0, indexVotes()));
+    const Layer oneWindow(WINDOW, layer_.zoom);
+    const int rmctRows = layer_.rmct.stripLength();
+    const int monoRows = layer_.mono.stripLength();
+    const int integralRows = layer_.integral.stripLength();
+    struct Case {
+        const char* what;
+        std::function<void(CascadedClassifier&)> prepare;
+        const Layer& scanned;
+        const char* message;
+    };
+    // 1.31 shares the level of the layer's 1.2; 2 lies three levels above it.
+    const Case cases[] = {
+        {"the layer of another size", [](CascadedClassifier&) {}, oneWindow,
+         "rows of 46 and 208 bytes, not 17 and 68"},
+        {"rows of no image",
+         [](CascadedClassifier& cascade) { cascade.activate(4000, 4000, 16000, 1.2f, WINDOW); },
+         layer_, "rows of 4000 and 16000 bytes, not 46 and 208"},
+        {"mono rows of no image",
+         [&](CascadedClassifier& cascade) {
+             cascade.activate(rmctRows, 4000, integralRows, 1.2f, WINDOW);
+         },
+         layer_, "mono rows of 4000 bytes, not 44"},
+        {"a zoom of another level",
+         [&](CascadedClassifier& cascade) {
+             cascade.activate(rmctRows, monoRows, integralRows, 2.0f, WINDOW);
+         },
+         layer_, "scales its Haar features by 2, not by the level's 1.2"},
+        {"a stage on its own at another zoom of the level",
+         [&](CascadedClassifier& cascade) {
+             cascade.stages()[1].forgetZoomLevel(1.31f);
+             cascade.stages()[1].activate(rmctRows, integralRows, 1.31f);
+         },
+         layer_, "stage 1 scales its Haar features by 1.31"},
+        {"a larger window",
+         [&](CascadedClassifier& cascade) {
+             const ZR::Rect edge(1, 1, WINDOW.width, WINDOW.height);
+             cascade.addStrongClassifier(HandMade::stage(
+                 INT_MIN, corner, whole, HandMade::hog(edge, edge, 0, indexVotes())));
+             cascade.activate(rmctRows, monoRows, integralRows, 1.2f,
+                              {WINDOW.width + 1, WINDOW.height + 1});
+         },
+         layer_, "the HOG features read Rect(0, 0, 13, 11), beyond the window"},
+    };
+    AdaObjects objects;
+    for (const StrongClassifier& first :
+         {HandMade::stage(INT_MIN, corner), HandMade::stage(INT_MIN, whole)}) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(each.what);
+            CascadedClassifier cascade = HandMade::cascade({first, reaching}, WINDOW);
+            layer_.scan(cascade);
+            each.prepare(cascade);
+            const Layer& layer = each.scanned;
+            const ZR::Rect corners(0, 0, layer.mono.width() - WINDOW.width,
+                                   layer.mono.height() - WINDOW.height);
+            const auto scan = first.rmctClassifiers().empty()
+                                  ? &CascadedClassifier::addMatchesDynamic
+                                  : &CascadedClassifier::addMatchesStatic;
+            EXPECT_ASSERTION((cascade.*scan)(layer.rmct, layer.mono, layer.integral, objects,
+                                             corners, zoomLevel(layer.zoom), 1),
+                             each.message);
+        }
     }
     EXPECT_TRUE(objects.empty());
 }

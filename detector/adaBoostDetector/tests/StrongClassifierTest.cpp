@@ -53,6 +53,31 @@ TEST(StrongClassifier, NeedsAZoomLevelOnlyForHaarFeatures) {
     EXPECT_EQ(stage.scoreRmct(codes), 200 - 128);
 }
 
+TEST(StrongClassifier, TellsWhatItsScoresArePreparedFor) {
+    using Layout = std::tuple<int, int, float>;
+    const auto layoutOf = [](const StrongClassifier& stage) {
+        const StrongClassifier::Layout& layout = stage.activeLayout();
+        return Layout(layout.rmctRowBytes, layout.integralRowBytes, layout.haarZoom);
+    };
+    const Layout unset(0, 0, 0);
+    StrongClassifier stage = HandMade::stage(0, HandMade::rmct(1, 0, indexVotes()));
+    stage.activate(2, 8, 0.5f);
+    EXPECT_EQ(layoutOf(stage), Layout(2, 8, 0));
+    stage.addHaarClassifier(HandMade::haar({0, 0, 1, 1}, {}, indexVotes()));
+    EXPECT_EQ(layoutOf(stage), unset);
+    // 1 shares the level of 1.09, which scaled the features first.
+    stage.activate(2, 16, 1.09f);
+    stage.activate(3, 20, 1);
+    EXPECT_EQ(layoutOf(stage), Layout(3, 20, 1.09f));
+    EXPECT_EQ(layoutOf(StrongClassifier(stage)), unset);
+    // The RMCT features already read rows of 5 bytes when the zoom is refused.
+    EXPECT_ASSERTION(stage.activate(5, 24, 0.7f), "no pyramid layer");
+    EXPECT_EQ(layoutOf(stage), unset);
+    stage.activate(3, 20, 1);
+    stage.forgetZoomLevel(1);
+    EXPECT_EQ(layoutOf(stage), unset);
+}
+
 TEST(StrongClassifier, NeedsTheVoteTablesOnlyToScore) {
     StrongClassifier stage =
         HandMade::stage(0, HandMade::rmct(1, 0, nullptr), HandMade::haar({0, 0, 1, 1}, {}, nullptr),

@@ -31,7 +31,8 @@ public:
     /// Prepares `detect` for one layer. Asserts that there are stages and that the HOG features lie
     /// inside `monoSize`, a pixel away from its edges. The stages keep the Haar features of the
     /// first zoom of each level (`StrongClassifier::activate`); a level that has been scanned
-    /// scales them by the zoom of its shift table, whatever `zoom` is.
+    /// scales them by the zoom of its shift table, whatever `zoom` is, in every stage, one that
+    /// kept another zoom of the level included.
     void activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
                   const ZR::Size& monoSize) const;
     /// `activate` for a scan that maps its windows into the frame at `zoom` itself: the Haar
@@ -106,8 +107,9 @@ private:
     /// Makes the level's shift table cover `count` layer coordinates, and returns the zoom that the
     /// level keeps.
     float prepareShifts(int level, float zoom, int count) const;
-    /// The zoom that the level of `zoom` keeps for its Haar features.
-    float keptZoom(float zoom) const;
+    /// The table of the level of `zoom`, whose zoom the level keeps for its Haar features; null
+    /// while the level has none.
+    const ShiftTable* keptTable(float zoom) const;
     /// Makes every stage scale its Haar features for the level of `zoom` again.
     void forgetZoomLevel(float zoom) const;
 

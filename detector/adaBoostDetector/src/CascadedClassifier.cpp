@@ -50,19 +50,26 @@ void CascadedClassifier::activate(int rmctRowBytes, int monoRowBytes, int integr
     ZR_ASSERT(ZR::Rect(monoSize).contains(hogRoi_),
               "image Size " << monoSize << " to small for Hog " << hogRoi_);
     ZR_ASSERT(!strongClassifiers.empty(), "Activating empty cascade Classifier " << getName());
-    const float haarZoom = keptZoom(zoom);
+    const ShiftTable* const table = keptTable(zoom);
+    const float haarZoom = table ? table->zoom : zoom;
     for (const StrongClassifier& stage : strongClassifiers) {
+        // A stage that was added, or activated on its own, with another zoom of a scanned level
+        // would reach beyond the windows that the level's table maps.
+        if (table && stage.levelZoom(haarZoom) != haarZoom) {
+            stage.forgetZoomLevel(haarZoom);
+        }
         stage.activate(rmctRowBytes, integralRowBytes, haarZoom);
     }
 }
 
 void CascadedClassifier::activateExactly(int rmctRowBytes, int monoRowBytes, int integralRowBytes,
                                          float zoom, const ZR::Size& monoSize) const {
-    const bool keptOther =
-        keptZoom(zoom) != zoom || std::any_of(strongClassifiers.begin(), strongClassifiers.end(),
-                                              [zoom](const StrongClassifier& stage) {
-                                                  return stage.levelZoom(zoom) != zoom;
-                                              });
+    const ShiftTable* const table = keptTable(zoom);
+    const bool keptOther = (table && table->zoom != zoom) ||
+                           std::any_of(strongClassifiers.begin(), strongClassifiers.end(),
+                                       [zoom](const StrongClassifier& stage) {
+                                           return stage.levelZoom(zoom) != zoom;
+                                       });
     if (keptOther) {
         // Without its shift table the level's next scan makes one at its own zoom, and scales the
         // features by that zoom again.
@@ -78,13 +85,13 @@ void CascadedClassifier::forgetZoomLevel(float zoom) const {
     }
 }
 
-float CascadedClassifier::keptZoom(float zoom) const {
+const CascadedClassifier::ShiftTable* CascadedClassifier::keptTable(float zoom) const {
     // The stages assert on such a zoom if they have Haar features.
     if (!(zoom > 0) || !std::isfinite(zoom)) {
-        return zoom;
+        return nullptr;
     }
     const auto table = shiftTables_.find(zoomLevel(zoom));
-    return table == shiftTables_.end() || table->second.shifts.empty() ? zoom : table->second.zoom;
+    return table == shiftTables_.end() || table->second.shifts.empty() ? nullptr : &table->second;
 }
 
 AdaObject CascadedClassifier::makeObject(const ZR::Point& window, int score) const {

@@ -161,6 +161,14 @@ TEST_F(CascadedClassifierTest, ScansALevelWithTheZoomOfItsFirstScan) {
     cascade.flipVertically();
     activateAtOtherZoom();
     expectNaiveResult(cascade, layer_);
+    // A stage that comes, or is activated on its own, with the other zoom takes the level's too.
+    StrongClassifier scaled = randomStage(1, 2, 0);
+    scaled.activate(1, 1, 1.25f);
+    cascade.addStrongClassifier(scaled);
+    expectNaiveResult(cascade, layer_);
+    cascade.stages()[1].forgetZoomLevel(1.25f);
+    cascade.stages()[1].activate(1, 1, 1.25f);
+    expectNaiveResult(cascade, layer_);
 }
 
 TEST_F(CascadedClassifierTest, ScansEnlargedLayersWithoutHaarFeatures) {

@@ -62,8 +62,9 @@ public:
 
     // The two scans behind `addMatches`, which must have prepared `level` for these images last.
     // They assert that every stage was last activated for the rows of these images, with its Haar
-    // features scaled by the zoom of the level's shift table, and that the HOG features lie inside
-    // the window. `rect` holds the first and the last top-left corner of the windows.
+    // features scaled by the zoom of the level's shift table, and that the HOG features, placed
+    // where the cascade placed them, lie inside the window. `rect` holds the first and the last
+    // top-left corner of the windows.
 
     void addMatchesStatic(const ZR::Image& rmct, const ZR::Image& mono,
                           const ZR::Image& integralImage, std::vector<AdaObject>& objects,

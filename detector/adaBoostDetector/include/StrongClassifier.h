@@ -63,6 +63,8 @@ public:
     /// then each reads where it was placed itself (`WeakClassifierHog::moveHogRoi`); turns and
     /// mirroring take the part along.
     void moveHogRoi(const ZR::Rect& roi) const;
+    /// That part; empty until then.
+    const ZR::Rect& hogRoi() const { return hogRoi_; }
 
     /// Prepares the scores for one pyramid layer: for the row lengths of its RMCT image and of the
     /// frame's integral image. Costs next to nothing for a layer it has seen before. The Haar

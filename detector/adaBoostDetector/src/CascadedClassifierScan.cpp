@@ -212,8 +212,9 @@ private:
     }
 
     /// The features read where the last activation laid them out, which need not be for these
-    /// images, nor for this level: every stage must have been activated for their rows, and have
-    /// scaled its Haar features by the zoom that maps the windows into the frame.
+    /// images, nor for this level: every stage must have been activated for their rows, have
+    /// scaled its Haar features by the zoom that maps the windows into the frame, and read the
+    /// HOG images of the part of the window that the cascade makes them of.
     void checkActivation() const {
         const std::vector<StrongClassifier>& stages = cascade_.strongClassifiers;
         for (size_t i = 0; i < stages.size(); ++i) {
@@ -226,6 +227,9 @@ private:
             ZR_ASSERT(stages[i].haarClassifiers().empty() || layout.haarZoom == zoom(),
                       "stage " << i << " scales its Haar features by " << layout.haarZoom
                                << ", not by the level's " << zoom());
+            ZR_ASSERT(stages[i].hogClassifiers().empty() || stages[i].hogRoi() == cascade_.hogRoi_,
+                      "stage " << i << " reads the HOG image of " << stages[i].hogRoi()
+                               << ", not of " << cascade_.hogRoi_);
         }
         ZR_ASSERT(cascade_.hogRowBytes_ == mono_.pitch(),
                   "the cascade is activated for mono rows of " << cascade_.hogRowBytes_

@@ -330,6 +330,11 @@ TEST_F(CascadedClassifierTest, RefusesAScanOfImagesOrALevelThatItIsNotActivatedF
              cascade.stages()[1].activate(rmctRows, integralRows, 1.31f);
          },
          layer_, "stage 1 scales its Haar features by 1.31"},
+        {"HOG features placed in another part of the window",
+         [](CascadedClassifier& cascade) {
+             cascade.stages()[1].moveHogRoi({0, 0, 40, 40});
+         },
+         layer_, "stage 1 reads the HOG image of Rect(0, 0, 40, 40), not of Rect(0, 0, 12, 10)"},
         {"a larger window",
          [&](CascadedClassifier& cascade) {
              const ZR::Rect edge(1, 1, WINDOW.width, WINDOW.height);

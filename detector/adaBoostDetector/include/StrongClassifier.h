@@ -44,7 +44,8 @@ public:
     /// Each appends a copy, and ends the activation.
     void addWeakClassifier(const WeakClassifierRmct& rmctClassifier);
     void addWeakClassifier(const WeakClassifierHaar& haarClassifier);
-    /// Asserts that the sector exists.
+    /// Asserts, changing nothing, that the sector exists, and that the feature can be placed where
+    /// the stage was (`moveHogRoi`).
     void addWeakClassifier(const WeakClassifierHog& hogClassifier);
     void addRmctClassifier(const WeakClassifierRmct& weak) { addWeakClassifier(weak); }
     void addHaarClassifier(const WeakClassifierHaar& weak) { addWeakClassifier(weak); }
@@ -61,7 +62,8 @@ public:
     ZR::Rect calculateHogRoi() const;
     /// Makes the HOG features read the HOG integral image of the part `roi` of the window. Until
     /// then each reads where it was placed itself (`WeakClassifierHog::moveHogRoi`); turns and
-    /// mirroring take the part along.
+    /// mirroring take the part along. Asserts, changing nothing, as `WeakClassifierHog::reader`
+    /// does for any of them.
     void moveHogRoi(const ZR::Rect& roi) const;
     /// That part; empty until then.
     const ZR::Rect& hogRoi() const { return hogRoi_; }
@@ -98,6 +100,8 @@ public:
     int scoreHaar(const uint32_t* integralWindow) const {
         return sumVotes(haarProbes(), integralWindow);
     }
+    /// `hogIntegral` is the window's HOG integral image of the part where the stage was placed, or
+    /// where each of its features was; asserts as `WeakClassifierHog::checkImage` does.
     int scoreHog(const ZR::Image& hogIntegral) const {
         return hogClassifiers_.empty() ? 0 : sumHogVotes(hogIntegral);
     }
@@ -187,8 +191,6 @@ private:
     }
 
     int sumHogVotes(const ZR::Image& hogIntegral) const;
-    Probe<WeakClassifierHog::Reader> hogProbe(const WeakClassifierHog& weak) const;
-    void placeHog() const;
     void activateRmct(int rowBytes) const;
     /// Returns the zoom by which the features are scaled, 0 without them.
     float activateHaar(int rowBytes, float zoom) const;
@@ -202,6 +204,9 @@ private:
     std::vector<WeakClassifierHaar> haarClassifiers_;
     std::vector<WeakClassifierHog> hogClassifiers_;
     int threshold_ = 0;
+    /// Each HOG probe has its table. In the gap after the threshold, so that `hogCells_` does not
+    /// make the stage larger.
+    mutable bool hogHasVotes_ = true;
 
     mutable Activation active_;
     mutable std::vector<RmctLayout> rmctLayouts_;
@@ -209,6 +214,6 @@ private:
     /// Where the HOG features read, one probe each; empty when they are not placed.
     mutable ZR::Rect hogRoi_;
     mutable Probes<WeakClassifierHog> hogProbes_;
-    /// Each of them has its table.
-    mutable bool hogHasVotes_ = true;
+    /// The cells of the HOG integral image that the probes read within.
+    mutable ZR::Size hogCells_{1, 1};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <iosfwd>
 
 #include "WeakClassifier.h"
@@ -11,6 +12,9 @@
 class WeakClassifierHog : public WeakClassifier {
 public:
     static constexpr int NUM_SECTORS = 6;
+    /// A cell of the HOG integral image holds a sum for each sector, then their total.
+    static constexpr int CHANNELS = NUM_SECTORS + 1;
+    static constexpr int CELL_BYTES = CHANNELS * static_cast<int>(sizeof(uint32_t));
 
     struct Reader {
         BoxCorners cell;
@@ -37,13 +41,34 @@ public:
     bool fitsIn(const ZR::Size& windowSize) const;
 
     /// For the HOG integral image of the part `roi` of the window; reads the first cell only, which
-    /// gives the first vote, when `roi` is empty.
+    /// gives the first vote, when `roi` is empty. Asserts that a `roi` that is not empty holds the
+    /// block and the cell, and is small enough for `cellsFor`.
     Reader reader(const ZR::Rect& roi) const;
-    /// Prepares `classify` for that image. Turns and mirroring take the part along.
+    /// The cells of the HOG integral image of `roi`: one more than `roi` on each axis, or the first
+    /// alone when `roi` is empty. Asserts that they hold fewer than 2^31 elements.
+    static ZR::Size cellsFor(const ZR::Rect& roi);
+    /// Asserts that `hog` is a HOG integral image with at least `cells`, its rows at least
+    /// `cells.width` cells apart: all that a reader for that many cells may touch, though it takes
+    /// the rows to be exactly that far apart.
+    static void checkImage(const ZR::Image& hog, const ZR::Size& cells) {
+        ZR_CHECK_COLOR_MODE(hog, ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+        ZR_ASSERT(hog.width() >= cells.width && hog.height() >= cells.height &&
+                      int64_t{hog.stripLength()} >= int64_t{CELL_BYTES} * cells.width,
+                  "the HOG integral image of " << hog.size() << " with rows " << hog.stripLength()
+                                               << " bytes apart is too small for " << cells
+                                               << " cells");
+    }
+
+    /// Prepares `classify` for that image, asserting as `reader` does, and changing nothing then.
+    /// Turns and mirroring take the part along.
     void moveHogRoi(const ZR::Rect& roi);
     /// What `classify` reads.
     const Reader& placedReader() const { return reader_; }
+    /// The cells of the image of that part (`cellsFor`).
+    ZR::Size placedCells() const { return cellsFor(roi_); }
+    /// `hog` is the HOG integral image of that part; asserts as `checkImage` does.
     int classify(const ZR::Image& hog) const {
+        checkImage(hog, placedCells());
         return votes()[reader_.index(hog.row<uint32_t>(0))];
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "WindowGeometry.h"
 
@@ -24,6 +25,17 @@ void span(Range& range, const Probes& probes, bool hasVotes) {
     range.first = probes.empty() ? nullptr : probes.data();
     range.last = range.first + probes.size();
     range.hasVotes = hasVotes;
+}
+
+/// What `weak` reads in a stage placed in `roi`: where it was placed itself when `roi` is empty.
+Probe<WeakClassifierHog::Reader> hogProbe(const WeakClassifierHog& weak, const ZR::Rect& roi) {
+    return {roi.isEmpty() ? weak.placedReader() : weak.reader(roi), weak.data()};
+}
+
+/// `cells` grown by the cells of the HOG integral image that `weak` reads within there.
+ZR::Size withHogCells(const ZR::Size& cells, const WeakClassifierHog& weak, const ZR::Rect& roi) {
+    const ZR::Size read = roi.isEmpty() ? weak.placedCells() : WeakClassifierHog::cellsFor(roi);
+    return {std::max(cells.width, read.width), std::max(cells.height, read.height)};
 }
 
 }  // namespace
@@ -53,10 +65,12 @@ void StrongClassifier::addWeakClassifier(const WeakClassifierHaar& haarClassifie
 void StrongClassifier::addWeakClassifier(const WeakClassifierHog& hogClassifier) {
     ZR_ASSERT(hogClassifier.getSector() < static_cast<ZR::uchar>(WeakClassifierHog::NUM_SECTORS),
               int{hogClassifier.getSector()} << " >= " << WeakClassifierHog::NUM_SECTORS << "\n");
+    // Only the new feature needs a probe: rings are built one feature at a time.
+    const Probe<WeakClassifierHog::Reader> probe = hogProbe(hogClassifier, hogRoi_);
     clearActivation();
     hogClassifiers_.push_back(hogClassifier);
-    // Only the new feature needs a probe: rings are built one feature at a time.
-    hogProbes_.push_back(hogProbe(hogClassifier));
+    hogProbes_.push_back(probe);
+    hogCells_ = withHogCells(hogCells_, hogClassifier, hogRoi_);
     hogHasVotes_ = hogHasVotes_ && hogClassifier.hasData();
 }
 
@@ -76,20 +90,17 @@ ZR::Rect StrongClassifier::calculateHogRoi() const {
 }
 
 void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {
-    hogRoi_ = roi;
-    placeHog();
-}
-
-Probe<WeakClassifierHog::Reader> StrongClassifier::hogProbe(const WeakClassifierHog& weak) const {
-    return {hogRoi_.isEmpty() ? weak.placedReader() : weak.reader(hogRoi_), weak.data()};
-}
-
-void StrongClassifier::placeHog() const {
-    hogProbes_.clear();
-    hogProbes_.reserve(hogClassifiers_.size());
+    // Built aside, so that a feature that cannot be placed there leaves the stage as it was.
+    Probes<WeakClassifierHog> probes;
+    probes.reserve(hogClassifiers_.size());
+    ZR::Size cells(1, 1);
     for (const WeakClassifierHog& weak : hogClassifiers_) {
-        hogProbes_.push_back(hogProbe(weak));
+        probes.push_back(hogProbe(weak, roi));
+        cells = withHogCells(cells, weak, roi);
     }
+    hogRoi_ = roi;
+    hogProbes_ = std::move(probes);
+    hogCells_ = cells;
     hogHasVotes_ = haveVotes(hogProbes_);
     if (active_.hog.first) {
         span(active_.hog, hogProbes_, hogHasVotes_);
@@ -196,7 +207,10 @@ void StrongClassifier::flip(const ZR::Size& windowSize) {
 }
 
 int StrongClassifier::sumHogVotes(const ZR::Image& hogIntegral) const {
-    return sumVotes(hogProbes(), hogIntegral.row<uint32_t>(0));
+    const Range<WeakClassifierHog>& probes = hogProbes();
+    // Once for all the probes: they read within the same cells.
+    WeakClassifierHog::checkImage(hogIntegral, hogCells_);
+    return sumVotes(probes, hogIntegral.row<uint32_t>(0));
 }
 
 void StrongClassifier::clearActivation() {

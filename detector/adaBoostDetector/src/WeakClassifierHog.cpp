@@ -4,9 +4,7 @@
 
 namespace {
 
-/// A cell of the HOG integral image holds a sum for each sector, then their total.
 constexpr int TOTAL_CHANNEL = WeakClassifierHog::NUM_SECTORS;
-constexpr int CHANNELS = TOTAL_CHANNEL + 1;
 
 /// The sectors share half a turn.
 constexpr int SECTORS_PER_QUARTER_TURN = WeakClassifierHog::NUM_SECTORS / 2;
@@ -21,16 +19,33 @@ WeakClassifierHog::Reader WeakClassifierHog::reader(const ZR::Rect& roi) const {
     if (roi.isEmpty()) {
         return {};
     }
-    const int rowLength = CHANNELS * (roi.width() + 1);
+    // Anything outside would be read before the image or beyond its rows.
+    ZR_ASSERT_CONTAINS(roi, block_);
+    ZR_ASSERT_CONTAINS(roi, cell_);
+    const int rowLength = CHANNELS * cellsFor(roi).width;
     const auto corners = [&](const ZR::Rect& box, int channel) {
         return BoxCorners(box.shifted(-roi.left, -roi.top), rowLength, CHANNELS, channel);
     };
     return {corners(cell_, getSector()), corners(block_, TOTAL_CHANNEL)};
 }
 
+ZR::Size WeakClassifierHog::cellsFor(const ZR::Rect& roi) {
+    if (roi.isEmpty()) {
+        return {1, 1};
+    }
+    const int64_t columns = int64_t{roi.right} - roi.left + 1;
+    const int64_t rows = int64_t{roi.bottom} - roi.top + 1;
+    // The readers' distances are 32-bit. Comparing the columns first keeps the product within 64
+    // bits, without the division that is a library call on ARMv7.
+    constexpr int64_t MOST_CELLS = INT32_MAX / CHANNELS;
+    ZR_ASSERT(columns <= MOST_CELLS && columns * rows <= MOST_CELLS,
+              "the HOG integral image of " << roi << " is too large");
+    return {static_cast<int>(columns), static_cast<int>(rows)};
+}
+
 void WeakClassifierHog::moveHogRoi(const ZR::Rect& roi) {
-    roi_ = roi;
     reader_ = reader(roi);
+    roi_ = roi;
 }
 
 void WeakClassifierHog::rotate(const ZR::Size& windowSize) {

@@ -157,6 +157,82 @@ TEST(StrongClassifier, ScoresItsHogFeaturesWhereTheyWerePlaced) {
                             weak.getSector()));
 }
 
+constexpr ZR::ColorMode HOG = ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6;
+
+/// A stage of one HOG feature, and the feature itself, both placed in its block: the block's far
+/// corner is the last cell of their image.
+struct PlacedHog {
+    static constexpr ZR::Rect ROI{0, 0, 8, 8};
+
+    WeakClassifierHog weak = HandMade::hog(ROI, {0, 0, 4, 4}, 3, indexVotes());
+    StrongClassifier stage = HandMade::stage(0, weak);
+
+    PlacedHog() {
+        weak.moveHogRoi(ROI);
+        stage.moveHogRoi(ROI);
+        stage.activate(16, 16, 1);
+    }
+};
+
+TEST(HogFeature, RefusesAnImageThatDoesNotHoldItsPart) {
+    PlacedHog placed;
+    const ZR::Image mono({9, 9}, ZR::COLOR_MODE_MONO);
+    const ZR::Image narrow({8, 9}, HOG);
+    const ZR::Image low({9, 8}, HOG);
+    // Nine cells a row, eight apart.
+    constexpr int CELL = WeakClassifierHog::CELL_BYTES;
+    std::vector<ZR::uchar> memory(8 * 8 * CELL + 9 * CELL);
+    ZR::Image squeezed;
+    squeezed.createRef(memory.data(), {9, 9}, HOG, 8 * CELL);
+    const struct {
+        const ZR::Image* image;
+        const char* fragment;
+    } cases[] = {
+        {&mono, "have COLOR_MODE_MONO, but need COLOR_MODE_INTEGRAL_HOG_UNSIGNED6"},
+        {&narrow, "Size(8, 9) with rows 224 bytes apart is too small for Size(9, 9)"},
+        {&low, "Size(9, 8) with rows 252 bytes apart is too small"},
+        {&squeezed, "Size(9, 9) with rows 224 bytes apart is too small"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_ASSERTION(placed.stage.scoreHog(*each.image), each.fragment);
+        EXPECT_ASSERTION(placed.weak.classify(*each.image), each.fragment);
+    }
+}
+
+TEST(HogFeature, IsPlacedOnlyInAPartThatHoldsItsBoxes) {
+    const ZR::Image hog = randomImage({9, 9}, HOG);
+    // Parts of the same size that the block sticks out of, left or right, up or down.
+    const struct {
+        ZR::Rect roi;
+        const char* fragment;
+    } cases[] = {
+        {{1, 1, 9, 9}, "Rect(0, 0, 8, 8) is out of Rect(1, 1, 9, 9)"},
+        {{-1, 0, 7, 8}, "is out of Rect(-1, 0, 7, 8)"},
+        {{0, -1, 8, 7}, "is out of Rect(0, -1, 8, 7)"},
+    };
+    for (const auto& each : cases) {
+        PlacedHog placed;
+        const int vote = placed.weak.classify(hog);
+        EXPECT_ASSERTION(placed.weak.moveHogRoi(each.roi), each.fragment);
+        EXPECT_ASSERTION(placed.stage.moveHogRoi(each.roi), each.fragment);
+        EXPECT_EQ(placed.weak.classify(hog), vote);
+        EXPECT_EQ(placed.stage.scoreHog(hog), vote);
+    }
+
+    PlacedHog placed;
+    const int vote = placed.stage.scoreHog(hog);
+    const WeakClassifierHog strayCell =
+        HandMade::hog(PlacedHog::ROI, {6, 6, 12, 12}, 0, indexVotes());
+    EXPECT_ASSERTION(placed.stage.addHogClassifier(strayCell), "Rect(6, 6, 12, 12) is out of");
+    placed.stage.activate(16, 16, 1);
+    EXPECT_EQ(placed.stage.scoreHog(hog), vote);
+    EXPECT_ASSERTION(placed.weak.moveHogRoi({0, 0, INT_MAX, 9}), "too large");
+
+    // An empty part still means the first cell alone.
+    placed.weak.moveHogRoi({5, 5, 2, 2});
+    EXPECT_EQ(placed.weak.classify(uniformImage({1, 1}, HOG, 0)), -128);
+}
+
 TEST(StrongClassifier, NeedsItsHogBlocksAndAPixelAroundThem) {
     StrongClassifier stage;
     EXPECT_EQ(stage.calculateHogRoi(), ZR::Rect());

@@ -86,10 +86,11 @@ public:
     // Bilinear sampling. `x256` and `y256` count 1/256 pixel. The position is not checked: keep it
     // between the first and the last pixel of each axis.
 
-    /// The value of a MONO image, times 65536.
+    /// The value of a MONO image, times 65536. The mode is not checked: of any other image it reads
+    /// the first byte of each pixel.
     int fractionalValueMono(int x256, int y256) const;
     /// The mean of the valid depths (1 to 4999) of a DEPTH image, times 65536; 0 when they carry
-    /// less than half the weight.
+    /// less than half the weight. Asserts on any other mode.
     int fractionalValueDepth(int x256, int y256) const;
     /// One of the two above, by mode; asserts on any other mode.
     int fractionalValue256(int x256, int y256) const;

@@ -33,16 +33,11 @@ int weightedChannel(const Image& image, int x256, int y256, int channel) {
     return sum;
 }
 
-}  // namespace
-
-int Image::fractionalValueMono(int x256, int y256) const {
-    return weightedChannel(*this, x256, y256, 0);
-}
-
-int Image::fractionalValueDepth(int x256, int y256) const {
+/// `Image::fractionalValueDepth` for an image known to be DEPTH.
+int weightedDepth(const Image& image, int x256, int y256) {
     int validWeight = 0;
     int sum = 0;
-    forEachNeighbour(*this, x256, y256, [&](const uchar* pixel, int weight) {
+    forEachNeighbour(image, x256, y256, [&](const uchar* pixel, int weight) {
         const int value = loadPixel<uint16_t>(pixel);
         if (isValidDepth(value)) {
             validWeight += weight;
@@ -56,12 +51,24 @@ int Image::fractionalValueDepth(int x256, int y256) const {
     return saturateCast<int>(static_cast<float>(sum) * scale);
 }
 
+}  // namespace
+
+int Image::fractionalValueMono(int x256, int y256) const {
+    return weightedChannel(*this, x256, y256, 0);
+}
+
+int Image::fractionalValueDepth(int x256, int y256) const {
+    // Two bytes a pixel: a narrower image would be read beyond its last pixel.
+    ZR_CHECK_COLOR_MODE(*this, COLOR_MODE_DEPTH);
+    return weightedDepth(*this, x256, y256);
+}
+
 int Image::fractionalValue256(int x256, int y256) const {
     switch (colorMode_) {
         case COLOR_MODE_MONO:
             return fractionalValueMono(x256, y256);
         case COLOR_MODE_DEPTH:
-            return fractionalValueDepth(x256, y256);
+            return weightedDepth(*this, x256, y256);
         default:
             ZR_ASSERT(0,
                       "only COLOR_MODE_MONO, COLOR_MODE_DEPTH are implemented.Got " << colorMode_);
@@ -99,7 +106,7 @@ void Image::fractionalPixel256(int x256, int y256, uchar* pixel) const {
             }
             break;
         case COLOR_MODE_DEPTH:
-            storePixel<uint16_t>(pixel, 0, fractionalValueDepth(x256, y256) >> WEIGHT_BITS);
+            storePixel<uint16_t>(pixel, 0, weightedDepth(*this, x256, y256) >> WEIGHT_BITS);
             break;
         default:
             ZR_ASSERT(0,

@@ -26,6 +26,13 @@ TEST(ImageSampling, AveragesValidDepthsThatCarryHalfTheWeight) {
     EXPECT_EQ(loadPixel<uint16_t>(pixel), 1500);
 }
 
+TEST(ImageSampling, ReadsDepthsOfADepthImageAlone) {
+    // Its last pixel ends at an inaccessible page.
+    const GuardedImage image(uniformImage(Size(4, 4), COLOR_MODE_MONO, 7));
+    EXPECT_ASSERTION(image.fractionalValueDepth(3 * 256, 3 * 256),
+                     "have COLOR_MODE_MONO, but need COLOR_MODE_DEPTH");
+}
+
 TEST(ImageSampling, InterpolatesEachOfThreeChannels) {
     const GuardedImage image(makeImage(Size(2, 1), COLOR_MODE_BGR, {0, 10, 200, 100, 20, 0}));
     std::vector<uchar> pixel(3);

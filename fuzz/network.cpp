@@ -52,12 +52,13 @@ void fuzz(const std::string& input) {
         net.getOutputBlobs();
     });
     accepts([&] { net.clone()->detect(patchFor(net)); });
-    // A host may run a convolution's steps by themselves, on any blob.
-    for (const ZR::SharedPtr<BaseLayer>& layer : net.getNetwork()) {
+    // A host may run a convolution's steps by themselves, on any blob: here on those of the first
+    // and the last layer, which a pass over every layer's blob would repeat in the square of them.
+    const std::vector<ZR::SharedPtr<BaseLayer>>& layers = net.getNetwork();
+    for (const ZR::SharedPtr<BaseLayer>& layer : layers) {
         if (auto* convolution = dynamic_cast<ConvolutionLayer*>(layer.get())) {
-            for (const ZR::SharedPtr<BaseLayer>& other : net.getNetwork()) {
-                runSteps(*convolution, other->getBlob());
-            }
+            runSteps(*convolution, layers.front()->getBlob());
+            runSteps(*convolution, layers.back()->getBlob());
         }
     }
 

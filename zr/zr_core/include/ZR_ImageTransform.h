@@ -40,11 +40,11 @@ template <typename T>
 void transposeMatrixNxM(T* src, T* dst, int w, int h, int srcStride, int dstStride);
 
 /// Makes one MONO image of each byte of a pixel; asserts that there are several, and that `source`
-/// is none of `channels`.
+/// shares no pixels with any of `channels`.
 void splitChannels(const Image& source, std::vector<Image>& channels);
 
 /// Interleaves the pixels of two or more images of one size. Without a mode, two bytes make DEPTH,
-/// three BGR and four RGBA.
+/// three BGR and four RGBA. Asserts that none of them shares pixels with `target`.
 void mergeChannels(const std::vector<Image>& images, Image& target,
                    ColorMode targetColorMode = COLOR_MODE_UNDEFINED);
 

@@ -62,9 +62,18 @@ TEST(ImageTransform, SplitsAndMergesChannels) {
     EXPECT_ASSERTION(splitChannels(monoImage(1, {1}), channels), "not enougth channels: 1");
     EXPECT_ASSERTION(mergeChannels(channels, merged, COLOR_MODE_RGBA), "3 != 4");
     EXPECT_ASSERTION(mergeChannels({merged, merged}, merged), "Wrong number of channels: 6");
-    // Making room for the channels would free the source.
+    // Making room for the channels would free the source; making a channel anew would free the
+    // memory that a reference refers to.
     std::vector<Image> alone{merged};
     EXPECT_ASSERTION(splitChannels(alone[0], alone), "cannot work in place");
+    std::vector<Image> wide{makeImage(Size(3, 2), COLOR_MODE_MONO, {1, 2, 3, 4, 5, 6})};
+    Image reference;
+    reference.createRef(wide[0].data(), Size(1, 1), COLOR_MODE_BGR);
+    EXPECT_ASSERTION(splitChannels(reference, wide), "cannot work in place");
+    Image target = makeImage(Size(2, 1), COLOR_MODE_DEPTH, {1, 2, 3, 4});
+    std::vector<Image> parts{Image(), monoImage(2, {5, 6})};
+    parts[0].createRef(target.data(), Size(2, 1), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(mergeChannels(parts, target), "cannot work in place");
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ public:
                     std::vector<AdaObject>& objects, float zoom, int step) const;
 
     // The two scans behind `addMatches`, which must have prepared `level` for these images last.
-    // They assert that every stage was last activated for the rows of these images, with its Haar
-    // features scaled by the zoom of the level's shift table, and that the HOG features, placed
-    // where the cascade placed them, lie inside the window. `rect` holds the first and the last
-    // top-left corner of the windows.
+    // They assert that the cascade and every stage were last activated for the rows of these
+    // images, with the Haar features scaled by the zoom of the level's shift table, and that the
+    // HOG features, placed where the cascade placed them, lie inside the window. `rect` holds the
+    // first and the last top-left corner of the windows.
 
     void addMatchesStatic(const ZR::Image& rmct, const ZR::Image& mono,
                           const ZR::Image& integralImage, std::vector<AdaObject>& objects,

@@ -204,8 +204,8 @@ private:
     std::vector<WeakClassifierHaar> haarClassifiers_;
     std::vector<WeakClassifierHog> hogClassifiers_;
     int threshold_ = 0;
-    /// Each HOG probe has its table. In the gap after the threshold, so that `hogCells_` does not
-    /// make the stage larger.
+    /// Each HOG probe has its table. Beside the threshold: on 64-bit targets it fills the gap
+    /// there, so that `hogCells_` does not make the stage larger.
     mutable bool hogHasVotes_ = true;
 
     mutable Activation active_;

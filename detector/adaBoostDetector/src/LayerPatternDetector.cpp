@@ -159,6 +159,9 @@ void LayerPatternDetector::detect(std::vector<AdaObject>& objects, const ZR::Det
 void LayerPatternDetector::detectWithMotionOptimization(std::vector<AdaObject>& objects,
                                                         const ZR::DetectRegion& region, int step) {
     ZR_ASSERT_NOT_NULL(pMotionIntegral_);
+    if (!isComputedLayer(pMono_, pRmct_) || !isComputed(pMotionIntegral_)) {
+        return;
+    }
     const ZR::Rect& rect = region.rect;
     const ZR::Rect firstBlock = ZR::Rect(blockSize()).shifted(rect.left, rect.top);
     const float toMotion = activeZoom_ / static_cast<float>(motionScale_);
@@ -216,7 +219,8 @@ void LayerPatternDetector::detectStatic(std::vector<AdaObject>& objects,
 
 void LayerPatternDetector::detectMotionStatic(std::vector<AdaObject>& objects,
                                               const ZR::DetectRegion& region) {
-    if (!isComputedLayer(pMono_, pRmct_)) {
+    // A detector that was never given a layer is refused by the activation.
+    if (pMono_ && !isComputedLayer(pMono_, pRmct_)) {
         return;
     }
     // Other layers may share the cascades and the motion classifier, and have activated them for

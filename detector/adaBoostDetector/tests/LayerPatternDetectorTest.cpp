@@ -183,6 +183,13 @@ TEST_F(LayerPatternDetectorTest, ScansNothingOfALayerThatThePyramidHasNotCompute
         scan(objects);
         EXPECT_TRUE(objects.empty());
     }
+
+    // A motion integral that its owner has released since has no moving blocks.
+    setData(frame_.rect(), 2, true);
+    motion_.integral.reset();
+    AdaObjects objects;
+    layer_.detectWithMotionOptimization(objects, whole, 2);
+    EXPECT_TRUE(objects.empty());
 }
 
 TEST_F(LayerPatternDetectorTest, ScansWindowsAfterAnotherLayerActivatedTheSameClassifiers) {

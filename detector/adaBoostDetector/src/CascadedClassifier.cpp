@@ -53,12 +53,16 @@ void CascadedClassifier::activate(int rmctRowBytes, int monoRowBytes, int integr
     const ShiftTable* const table = keptTable(zoom);
     const float haarZoom = table ? table->zoom : zoom;
     for (const StrongClassifier& stage : strongClassifiers) {
-        // A stage that was added, or activated on its own, with another zoom of a scanned level
-        // would reach beyond the windows that the level's table maps.
-        if (table && stage.levelZoom(haarZoom) != haarZoom) {
-            stage.forgetZoomLevel(haarZoom);
-        }
         stage.activate(rmctRowBytes, integralRowBytes, haarZoom);
+        // A stage that was added, or activated on its own, with another zoom of a scanned level
+        // would reach beyond the windows that the level's table maps. Told by what the activation
+        // kept, which costs less than asking the stage's levels first.
+        const bool keptOther =
+            !stage.haarClassifiers().empty() && stage.activeLayout().haarZoom != haarZoom;
+        if (table && keptOther) {
+            stage.forgetZoomLevel(haarZoom);
+            stage.activate(rmctRowBytes, integralRowBytes, haarZoom);
+        }
     }
 }
 

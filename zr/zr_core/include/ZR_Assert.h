@@ -16,6 +16,13 @@ inline std::string backTrace() {
 
 namespace detail {
 
+/// Whether an operation would read what it writes: the same object, unless an overload knows how
+/// such objects share memory.
+template <typename Source, typename Target>
+bool overlaps(const Source& source, const Target& target) {
+    return static_cast<const void*>(&source) == static_cast<const void*>(&target);
+}
+
 [[noreturn, gnu::cold]] void failAssertion(const char* heading, const char* file, int line,
                                            const char* function, const Message& explanation);
 
@@ -69,6 +76,8 @@ namespace detail {
     ZR_ASSERT_AS((image).size() == (needed), "(" #image ").size() == (" #needed ")", \
                  "have " << (image).size() << ", but need " << (needed))
 
-/// For operations that create their target, which would free the pixels they are about to read.
-#define ZR_CHECK_DISTINCT(source, target) \
-    ZR_ASSERT_AS(&(source) != &(target), "&" #source " != &" #target, "cannot work in place")
+/// For operations that create their target, which would free or overwrite the pixels they are
+/// about to read: of the same image, or of a reference to its memory.
+#define ZR_CHECK_DISTINCT(source, target)                                              \
+    ZR_ASSERT_AS(!::ZR::detail::overlaps(source, target), "&" #source " != &" #target, \
+                 "cannot work in place")

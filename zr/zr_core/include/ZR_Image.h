@@ -143,6 +143,13 @@ private:
     SharedArray<uchar> memory_;
 };
 
+namespace detail {
+
+/// Whether they are one image, or their pixels share a byte.
+bool overlaps(const Image& a, const Image& b);
+
+}  // namespace detail
+
 /// Writes the size, the mode and every pixel.
 std::ostream& operator<<(std::ostream& stream, const Image& image);
 /// Always asserts: the text form is for reading by people.

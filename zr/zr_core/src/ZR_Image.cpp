@@ -1,7 +1,9 @@
 #include "ZR_Image.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iomanip>
+#include <utility>
 
 #include "ZR_Assert.h"
 #include "ZR_Math.h"
@@ -172,6 +174,23 @@ std::ostream& operator<<(std::ostream& stream, const Image& image) {
         }
     }
     return stream << ")";
+}
+
+bool detail::overlaps(const Image& a, const Image& b) {
+    const auto bytesOf = [](const Image& image) {
+        const auto first = reinterpret_cast<uintptr_t>(image.data());
+        const auto end = first + (image.height() - 1) * image.pitch() + image.rowBytes();
+        return std::pair(first, end);
+    };
+    if (&a == &b) {
+        return true;
+    }
+    if (a.size().area() == 0 || b.size().area() == 0 || !a.data() || !b.data()) {
+        return false;
+    }
+    const auto [aFirst, aEnd] = bytesOf(a);
+    const auto [bFirst, bEnd] = bytesOf(b);
+    return aFirst < bEnd && bFirst < aEnd;
 }
 
 std::istream& operator>>(std::istream&, const Image&) {

@@ -1,9 +1,7 @@
 #include "ZR_ImageTransform.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "ZR_Assert.h"
 #include "ZR_Neon.h"
@@ -11,22 +9,6 @@
 
 namespace ZR {
 namespace {
-
-/// Whether the pixels of the two images share a byte: one may be a reference to the other's
-/// memory, which making the other anew frees or overwrites.
-bool sharePixels(const Image& a, const Image& b) {
-    const auto bytesOf = [](const Image& image) {
-        const auto first = reinterpret_cast<uintptr_t>(image.data());
-        const auto last = first + (image.height() - 1) * image.pitch() + image.rowBytes();
-        return std::pair(first, last);
-    };
-    if (!a.isCreated() || !b.isCreated() || a.size().area() == 0 || b.size().area() == 0) {
-        return false;
-    }
-    const auto [aFirst, aLast] = bytesOf(a);
-    const auto [bFirst, bLast] = bytesOf(b);
-    return aFirst < bLast && bFirst < aLast;
-}
 
 /// Copies source pixel (x, y) to pixel (y, x) of `destination`, mirrored along either of its axes.
 void turn(const Image& source, Image& destination, bool mirrorColumns, bool mirrorRows) {
@@ -205,9 +187,7 @@ void splitChannels(const Image& source, std::vector<Image>& channels) {
     // Resizing would free a source among them, and making a channel would free or overwrite the
     // pixels of a source that refers to its memory.
     for (const Image& channel : channels) {
-        ZR_ASSERT(!sharePixels(source, channel),
-                  "cannot work in place: the source shares pixels "
-                  "with one of the channels");
+        ZR_CHECK_DISTINCT(source, channel);
     }
     channels.resize(source.depth());
     for (int c = 0; c < source.depth(); ++c) {
@@ -222,8 +202,6 @@ void mergeChannels(const std::vector<Image>& images, Image& target, ColorMode ta
     for (const Image& image : images) {
         ZR_ASSERT_EQ(image.size(), images[0].size());
         ZR_CHECK_DISTINCT(image, target);
-        ZR_ASSERT(!sharePixels(image, target),
-                  "cannot work in place: an image shares pixels with the target");
         channelCount += image.depth();
     }
     if (targetColorMode == COLOR_MODE_UNDEFINED) {

@@ -5,6 +5,7 @@
 #include "TestImages.h"
 #include "TestLog.h"
 #include "ZR_Check.h"
+#include "ZR_IntegralImage.h"
 #include "ZR_Utils.h"
 
 namespace ZR {
@@ -108,6 +109,31 @@ TEST(Image, ChecksReportTheModeBeforeTheSize) {
                      "have COLOR_MODE_MONO, but need COLOR_MODE_BGR");
     EXPECT_ASSERTION(checkImages(image, Image(Size(3, 1), COLOR_MODE_MONO)),
                      "have Size(3, 2), but need Size(3, 1)");
+}
+
+TEST(Image, OverlapsWhereverTwoImagesShareAPixelByte) {
+    Image image = numbered();
+    Image lastRow;
+    lastRow.createRef(image, Rect(0, 1, 3, 2));
+    Image foreign;
+    foreign.createRef(image.data(2, 0), Size(1, 1), COLOR_MODE_MONO);
+    Image afterFirstRow;
+    afterFirstRow.createRef(image.data(0, 1), Size(3, 1), COLOR_MODE_MONO);
+    Image firstRow;
+    firstRow.createRef(image, Rect(0, 0, 3, 1));
+    const struct {
+        const Image& other;
+        bool overlaps;
+    } cases[] = {{image, true},         {lastRow, true},     {foreign, true},
+                 {afterFirstRow, true}, {numbered(), false}, {Image(), false}};
+    for (const auto& [other, overlaps] : cases) {
+        EXPECT_EQ(detail::overlaps(image, other), overlaps) << other.size();
+    }
+    EXPECT_FALSE(detail::overlaps(firstRow, afterFirstRow));
+    const Image empty;
+    EXPECT_TRUE(detail::overlaps(empty, empty));
+    // Making the integral would free the pixels that the reference reads.
+    EXPECT_ASSERTION(computeIntegral(foreign, image), "cannot work in place");
 }
 
 }  // namespace

@@ -1,38 +1,22 @@
 #include "BaseDetector.h"
 
-#include <set>
-
+#include "ZR_Reach.h"
 #include "ZR_Utils.h"
 
 namespace {
 
 /// Whether `detector` is `root` or lies inside it, through wrappers and aggregators.
 bool holds(const BaseDetector* root, const BaseDetector* detector) {
-    // Each detector once: the paths through a graph of diamonds multiply.
-    std::set<const BaseDetector*> seen;
-    std::vector<const BaseDetector*> pending;
-    const auto visit = [&](const BaseDetector* held) {
-        if (held && seen.insert(held).second) {
-            pending.push_back(held);
-        }
-    };
-    visit(root);
-    while (!pending.empty()) {
-        const BaseDetector* const current = pending.back();
-        pending.pop_back();
-        if (current == detector) {
-            return true;
-        }
-        if (const auto* wrapper = dynamic_cast<const BaseDetectorWrapper*>(current)) {
+    return ZR::reaches(root, detector, [](const BaseDetector& current, const auto& visit) {
+        if (const auto* wrapper = dynamic_cast<const BaseDetectorWrapper*>(&current)) {
             visit(wrapper->detector().get());
         }
-        if (const auto* aggregator = dynamic_cast<const BaseDetectorAggregator*>(current)) {
+        if (const auto* aggregator = dynamic_cast<const BaseDetectorAggregator*>(&current)) {
             for (const ZR::SharedPtr<BaseDetector>& member : aggregator->detectors()) {
                 visit(member.get());
             }
         }
-    }
-    return false;
+    });
 }
 
 const void* address(const BaseDetector* detector) {

@@ -1,8 +1,8 @@
 #include "ZR_BaseData.h"
 
 #include <ostream>
-#include <set>
-#include <vector>
+
+#include "ZR_Reach.h"
 
 namespace ZR {
 
@@ -13,22 +13,11 @@ BaseData::~BaseData() {
 }
 
 bool BaseData::reaches(const BaseData* node) const {
-    // Each node once: the paths through a graph of diamonds multiply.
-    std::set<const BaseData*> seen{this};
-    std::vector<const BaseData*> pending{this};
-    while (!pending.empty()) {
-        const BaseData* const current = pending.back();
-        pending.pop_back();
-        if (current == node) {
-            return true;
+    return ZR::reaches<BaseData>(this, node, [](const BaseData& current, const auto& visit) {
+        for (const BaseData* child : current.children_) {
+            visit(child);
         }
-        for (const BaseData* child : current->children_) {
-            if (seen.insert(child).second) {
-                pending.push_back(child);
-            }
-        }
-    }
-    return false;
+    });
 }
 
 void BaseData::resetRecursive() {

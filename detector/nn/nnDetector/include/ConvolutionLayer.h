@@ -33,6 +33,10 @@ private:
     void checkParameters() const;
     ZR::Size outputSizeOf(const ZR::Size& inputSize, const ZR::Size& kernelSize) const;
     void checkOutputShape(const Blob& input, const ZR::Size& outputSize) const;
+    // The two steps, on what `forward` or their checks have made sure of.
+    void multiplyByFilters(const Blob& input) const;
+    void correlateWithFilters(const Blob& input, const ZR::Size& inputSize,
+                              const ZR::Size& outputSize, const ZR::Size& kernelSize);
     const Blob& padded(const Blob& input);
     /// Adds the correlation of one input plane with one kernel to `output`.
     void addCorrelation(const float* plane, const ZR::Size& inputSize, float* kernel,

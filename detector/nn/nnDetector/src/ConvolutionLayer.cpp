@@ -58,9 +58,9 @@ void ConvolutionLayer::forward() {
     shapeOutput(*this, top_, {input.num(), filter_.num(), outputSize.height, outputSize.width},
                 volume_);
     if (inputSize == kernelSize) {
-        calculateLayerAsScalarProduct(input);
+        multiplyByFilters(input);
     } else {
-        calculateLayerBySlidingWindow(input, inputSize, outputSize, kernelSize);
+        correlateWithFilters(input, inputSize, outputSize, kernelSize);
     }
 }
 
@@ -89,8 +89,8 @@ const Blob& ConvolutionLayer::padded(const Blob& input) {
     return paddedInput_;
 }
 
-// The two steps are public, so each checks what `forward` has made sure of: that it reads inside
-// the input and the filters, and writes inside the output.
+// The two steps are public, so each checks what `forward` has made sure of before it computes:
+// that it reads inside the input and the filters, and writes inside the output.
 
 void ConvolutionLayer::checkOutputShape(const Blob& input, const ZR::Size& outputSize) const {
     ZR_ASSERT(top_.num() == input.num() && top_.channels() == filter_.num() &&
@@ -104,6 +104,10 @@ void ConvolutionLayer::calculateLayerAsScalarProduct(const Blob& input) const {
     ZR_ASSERT(input.volume() >= volume_,
               "an item of " << input.volume() << " values is shorter than a filter of " << volume_);
     checkOutputShape(input, {1, 1});
+    multiplyByFilters(input);
+}
+
+void ConvolutionLayer::multiplyByFilters(const Blob& input) const {
     Blob output = top_;  // Shares the values.
     multiplyItems(input, filter_, bias_, volume_, output);
     if (doRelu_) {
@@ -124,6 +128,12 @@ void ConvolutionLayer::calculateLayerBySlidingWindow(const Blob& input, const ZR
               "an input of " << inputSize << " gives no output of " << outputSize
                              << " for the kernel of " << kernelSize);
     checkOutputShape(input, outputSize);
+    correlateWithFilters(input, inputSize, outputSize, kernelSize);
+}
+
+void ConvolutionLayer::correlateWithFilters(const Blob& input, const ZR::Size& inputSize,
+                                            const ZR::Size& outputSize,
+                                            const ZR::Size& kernelSize) {
     const bool isPruned = !prunedChannels_.empty();
     for (int n = 0; n < input.num(); ++n) {
         for (int k = 0; k < filter_.num(); ++k) {

@@ -2,8 +2,9 @@
 
 #include "ZR_ImageData.h"
 
-// An NV21 camera buffer travels as an image of one byte a pixel and 3 / 2 of the frame's height,
-// without gaps between its rows: the luma plane, then one pair V, U for each block of 2 x 2 pixels.
+// An NV21 camera buffer travels as an image of one byte a pixel, of the frame's width and 3 / 2 of
+// its height: the luma rows, then rows with one pair V, U for each block of 2 x 2 pixels. Its rows
+// are read through their length, so a view of a larger buffer is the frame it shows.
 
 namespace ZR {
 

@@ -50,6 +50,19 @@ TEST(Yuv420, WholeBuffersMatchSinglePixels) {
     }
 }
 
+TEST(Yuv420, ReadsAViewWithGapsAsItsCompactCopy) {
+    for (const int width : {16, 34}) {
+        const Image nv21 = randomImage({width, 12}, COLOR_MODE_MONO);
+        for (const bool zoomTwice : {false, true}) {
+            Image expected;
+            Image bgr;
+            yuv420toBgr(nv21, expected, zoomTwice, false);
+            yuv420toBgr(GuardedImage(nv21, 5), bgr, zoomTwice, false);
+            EXPECT_SAME_BYTES(bgr, expected);
+        }
+    }
+}
+
 TEST(Yuv420Converter, FollowsItsSourceFromFrameToFrame) {
     const SharedPtr<ImageData> source(new ImageData);
     Yuv420Converter bgr(source, COLOR_MODE_BGR, true, false);
@@ -71,6 +84,31 @@ TEST(Yuv420Converter, FollowsItsSourceFromFrameToFrame) {
     EXPECT_ASSERTION(Yuv420Converter(source, COLOR_MODE_MONO, true, false).get(), "only zoom 1");
     EXPECT_ASSERTION(Yuv420Converter(source, COLOR_MODE_RGB, true, false).get(),
                      "Only mono and bgr are supported COLOR_MODE_RGB");
+}
+
+/// A BGR half-size and a MONO node over one source.
+class Yuv420Converters : public testing::Test {
+protected:
+    void showFrame(const Image& frame) {
+        source->resetRecursive();
+        source->set(frame);
+        source->updateRecursive();
+    }
+
+    const SharedPtr<ImageData> source{new ImageData};
+    Yuv420Converter bgr{source, COLOR_MODE_BGR, true, false};
+    Yuv420Converter mono{source, COLOR_MODE_MONO, false, false};
+    const Image nv21 = randomImage({8, 6}, COLOR_MODE_MONO);
+};
+
+TEST_F(Yuv420Converters, ReadAFrameWithGapsBetweenItsRows) {
+    const GuardedImage withGaps(nv21, 3);
+    showFrame(withGaps);
+    Image luma;
+    luma.createRef(nv21, Rect(0, 0, 8, 4));
+    EXPECT_SAME_BYTES(bgr.get(), convertPixelByPixel(nv21, 2, false));
+    EXPECT_SAME_BYTES(mono.get(), luma);
+    EXPECT_EQ(mono.get().data(), withGaps.data());
 }
 
 }  // namespace

@@ -103,12 +103,10 @@ void yuv420toBgr(const Image& source, Image& target, bool zoomTwice, bool swapRe
 
     const int zoom = zoomTwice ? 2 : 1;
     const auto convertRow = zoomTwice ? convertHalfRow : convertFullRow;
-    const ptrdiff_t stride = ptrdiff_t{target.width()} * zoom;
-    const uchar* luma = source.data();
-    const uchar* chroma = luma + stride * target.height() * zoom;
+    const int chromaStart = getOutputSize(source.size(), false).height;
     for (int y = 0; y < target.height(); ++y) {
         const int frameY = y * zoom;
-        convertRow(luma + frameY * stride, chroma + frameY / 2 * stride, target.row(y),
+        convertRow(source.row(frameY), source.row(chromaStart + frameY / 2), target.row(y),
                    target.width(), swapRedBlue);
     }
 }
@@ -145,9 +143,10 @@ void Yuv420Converter::update() {
 void Yuv420Converter::compute(const Rect&) {
     if (colorMode_ == COLOR_MODE_MONO) {
         ZR_ASSERT_EQ(zoomTwice_, false, "for mono only zoom 1 is supported");
-        // The source may have been given a smaller frame since the last update.
-        fitToSource();
-        image_.createRef(source_->get().data(), size(), COLOR_MODE_MONO);
+        Image& buffer = source_->get();
+        // The source may have been given another frame since the last update.
+        image_.createRef(buffer.data(), getOutputSize(buffer.size(), false), COLOR_MODE_MONO,
+                         buffer.stripLength());
     } else {
         ZR_ASSERT_EQ(colorMode_, COLOR_MODE_BGR, "Only mono and bgr are supported " << colorMode_);
         yuv420toBgr(source_->get(), image_, zoomTwice_, swapRedBlue_);

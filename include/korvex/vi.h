@@ -83,7 +83,7 @@ void VI_Release(void);
 
 /// Passes input image `i` of the coming frame; this engine has image 0 only. `frame` is an NV21
 /// buffer without gaps, read during the call. `width` is even, and `height` COUNTS ALL ROWS OF THE
-/// BUFFER: a 640 x 480 picture is passed as 640 x 720.
+/// BUFFER, a multiple of 3: a 640 x 480 picture is passed as 640 x 720. Other sizes are refused.
 void VI_SetFrame(const unsigned char* frame, int width, int height, int i);
 
 /// Adds a parameter to the coming frame; the first value of a key wins. This engine takes the paths

@@ -14,12 +14,14 @@ Size getOutputSize(const Size& size, bool zoomTwice);
 /// Writes one pixel and advances `out`. `u` and `v` are centred on 0; `y` is the byte as it is.
 void computeBgr(int y, int u, int v, uchar*& out, bool swapRedBlue);
 
-/// Converts a whole buffer of even width. `zoomTwice` takes the top-left pixel of each block.
-/// `target` is labelled BGR even when `swapRedBlue` fills it in RGB order.
+/// Converts a whole buffer. `zoomTwice` takes the top-left pixel of each block. `target` is
+/// labelled BGR even when `swapRedBlue` fills it in RGB order. Asserts, leaving `target` alone, on
+/// a buffer of another depth than one byte, of odd width or of a height that is no multiple of 3.
 void yuv420toBgr(const Image& source, Image& target, bool zoomTwice, bool swapRedBlue);
 
 /// The frame in a source's NV21 buffer: converted to BGR, or as MONO a view of the luma plane,
-/// which cannot be halved. Any other choice asserts when the image is first asked for.
+/// which cannot be halved. Any other choice, and a source that `yuv420toBgr` refuses, asserts
+/// when the image is asked for.
 class Yuv420Converter : public ImageData {
 public:
     Yuv420Converter(const SharedPtr<ImageData>& source, ColorMode colorMode, bool zoomTwice,

@@ -63,6 +63,30 @@ TEST(Yuv420, ReadsAViewWithGapsAsItsCompactCopy) {
     }
 }
 
+/// Buffers that no NV21 frame fills, with what the refusal must name.
+const struct {
+    Size size;
+    ColorMode mode;
+    const char* fragment;
+} BAD_BUFFERS[] = {
+    {{17, 18}, COLOR_MODE_MONO, "Size(17, 18) has an odd width"},
+    {{16, 16}, COLOR_MODE_MONO, "Size(16, 16) has a height that is no multiple of 3"},
+    {{16, 18}, COLOR_MODE_BGR, "COLOR_MODE_BGR has 3 bytes a pixel"},
+};
+
+TEST(Yuv420, RefusesABufferThatNoFrameFills) {
+    for (const auto& bad : BAD_BUFFERS) {
+        const Image buffer = randomImage(bad.size, bad.mode);
+        for (const bool zoomTwice : {false, true}) {
+            Image target(Size(3, 1), COLOR_MODE_MONO);
+            EXPECT_ASSERTION(yuv420toBgr(buffer, target, zoomTwice, false), bad.fragment);
+            EXPECT_EQ(target.size(), Size(3, 1));
+        }
+    }
+    Image target;
+    EXPECT_ASSERTION(yuv420toBgr(Image(), target, true, false), "not an NV21 buffer");
+}
+
 TEST(Yuv420Converter, FollowsItsSourceFromFrameToFrame) {
     const SharedPtr<ImageData> source(new ImageData);
     Yuv420Converter bgr(source, COLOR_MODE_BGR, true, false);
@@ -109,6 +133,19 @@ TEST_F(Yuv420Converters, ReadAFrameWithGapsBetweenItsRows) {
     EXPECT_SAME_BYTES(bgr.get(), convertPixelByPixel(nv21, 2, false));
     EXPECT_SAME_BYTES(mono.get(), luma);
     EXPECT_EQ(mono.get().data(), withGaps.data());
+}
+
+TEST_F(Yuv420Converters, RefuseABufferThatNoFrameFills) {
+    for (const auto& bad : BAD_BUFFERS) {
+        // A good frame first, whose pixels a refused one must not hand on.
+        showFrame(nv21);
+        bgr.get();
+        mono.get();
+        const Image buffer = randomImage(bad.size, bad.mode);
+        showFrame(buffer);
+        EXPECT_ASSERTION(bgr.get(), bad.fragment);
+        EXPECT_ASSERTION(mono.get(), bad.fragment);
+    }
 }
 
 }  // namespace

@@ -125,7 +125,6 @@ void VI_SetFrame(const unsigned char* frame, int width, int height, int i) {
     if (colorMode == ZR::COLOR_MODE_MONO) {
         viFrameParameters.images[name].createRef(buffer);
     } else if (colorMode == ZR::COLOR_MODE_BGR) {
-        ZR_ASSERT(width % 2 == 0 && height >= 3, "not the size of an NV21 buffer: " << size);
         ZR::Image bgr;
         ZR::yuv420toBgr(buffer, bgr, true, false);
         viFrameParameters.images[name].createRef(bgr);

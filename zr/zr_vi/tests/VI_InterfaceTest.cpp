@@ -55,6 +55,7 @@ TEST_F(ViFunctions, RefuseBadFrames) {
     EXPECT_ASSERTION(VI_SetFrame(nv21.data(), -20, 12, 1), "bad frame size");
     EXPECT_ASSERTION(VI_SetFrame(nv21.data(), 19, 12, 0), "NV21");
     EXPECT_ASSERTION(VI_SetFrame(nv21.data(), 20, 2, 0), "NV21");
+    EXPECT_ASSERTION(VI_SetFrame(nv21.data(), 20, 10, 0), "NV21");
     engine().viEngineInfo_.imageNames = {"mono16"};
     EXPECT_ASSERTION(VI_SetFrame(nv21.data(), 2, 2, 0),
                      "unsupported color mode: COLOR_MODE_MONO16");

@@ -80,6 +80,18 @@ void convertFullRow(const uchar* luma, const uchar* chroma, uchar* out, int widt
     }
 }
 
+constexpr int BUFFER_ROWS_PER_BLOCK_ROW = 3;
+
+void checkNv21Buffer(const Image& buffer) {
+    ZR_ASSERT(buffer.depth() == 1, "not an NV21 buffer: " << buffer.colorMode() << " has "
+                                                          << buffer.depth() << " bytes a pixel");
+    ZR_ASSERT(buffer.width() % 2 == 0,
+              "not an NV21 buffer: " << buffer.size() << " has an odd width");
+    ZR_ASSERT(buffer.height() % BUFFER_ROWS_PER_BLOCK_ROW == 0,
+              "not an NV21 buffer: " << buffer.size() << " has a height that is no multiple of "
+                                     << BUFFER_ROWS_PER_BLOCK_ROW);
+}
+
 }  // namespace
 
 Size getOutputSize(const Size& size, bool zoomTwice) {
@@ -98,6 +110,7 @@ void computeBgr(int y, int u, int v, uchar*& out, bool swapRedBlue) {
 }
 
 void yuv420toBgr(const Image& source, Image& target, bool zoomTwice, bool swapRedBlue) {
+    checkNv21Buffer(source);
     ZR_CHECK_DISTINCT(source, target);
     target.create(getOutputSize(source.size(), zoomTwice), COLOR_MODE_BGR);
 
@@ -144,6 +157,7 @@ void Yuv420Converter::compute(const Rect&) {
     if (colorMode_ == COLOR_MODE_MONO) {
         ZR_ASSERT_EQ(zoomTwice_, false, "for mono only zoom 1 is supported");
         Image& buffer = source_->get();
+        checkNv21Buffer(buffer);
         // The source may have been given another frame since the last update.
         image_.createRef(buffer.data(), getOutputSize(buffer.size(), false), COLOR_MODE_MONO,
                          buffer.stripLength());

@@ -83,8 +83,9 @@ void floatToFloat2(const Image& source, Image& target, const Rect& rect = Rect()
 
 // Readers of an NV21 frame: the luma plane, then one pair V, U for each block of 2 x 2 pixels, all
 // without gaps. `nv21` must hold 3 / 2 bytes a pixel, or 1 for the mono readers. They assert that
-// both sides are even and not negative. "Flip" mirrors left to right; "Zoom2" halves the size by
-// taking the top-left pixel of each block.
+// both sides are even and not negative, that `nv21` is not null unless there is nothing to read,
+// and that it shares no byte with `target`. "Flip" mirrors left to right; "Zoom2" halves the size
+// by taking the top-left pixel of each block.
 
 void nv21ToYuv(const uchar* nv21, const Size& size, Image& target);
 void nv21ToYuvFlip(const uchar* nv21, const Size& size, Image& target);

@@ -1,5 +1,6 @@
 #include "ZR_ColorSpaceConversion.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ZR_Depth.h"
@@ -16,6 +17,16 @@
     do {                                                               \
         ZR_ASSERT(height % 2 == 0, "height must be even: " << height); \
         ZR_ASSERT(width % 2 == 0, "width must be even: " << width);    \
+    } while (false)
+
+/// After the sides: the reader creates `target` anew, which would free or overwrite a buffer that
+/// lies in it.
+#define ZR_CHECK_CAMERA_BUFFER(nv21, size, planes, target)                                 \
+    do {                                                                                   \
+        Image buffer;                                                                      \
+        viewCameraBuffer(nv21, size, planes, buffer);                                      \
+        ZR_ASSERT(nv21 || buffer.size().area() == 0, "no buffer for a frame of " << size); \
+        ZR_CHECK_DISTINCT(buffer, target);                                                 \
     } while (false)
 
 namespace ZR {
@@ -78,6 +89,17 @@ auto scaledGrey(float scale, float offset = 0) {
 }
 
 // Camera buffers.
+
+enum class Planes { LUMA, LUMA_AND_CHROMA };
+
+/// Makes `buffer` a view of the bytes that a reader of a frame of `size` reads.
+void viewCameraBuffer(const uchar* nv21, const Size& size, Planes planes, Image& buffer) {
+    const int64_t chromaRows = planes == Planes::LUMA ? 0 : size.height / 2;
+    // Only a frame too large for any target has more rows, and the view is only compared with one.
+    const int64_t rows = std::min<int64_t>(size.height + chromaRows, maxValue<int>());
+    buffer.createRef(const_cast<uchar*>(nv21), Size(size.width, static_cast<int>(rows)),
+                     COLOR_MODE_MONO);
+}
 
 enum class Columns { AS_THEY_ARE, MIRRORED };
 
@@ -404,32 +426,38 @@ void floatToFloat2(const Image& source, Image& target, const Rect& rect) {
 void nv21ToYuv(const uchar* nv21, const Size& size, Image& target) {
     const auto [width, height] = size;
     ZR_CHECK_EVEN_SIDES(width, height);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target);
     readNv21<1>(nv21, size, target, Columns::AS_THEY_ARE);
 }
 
 void nv21ToYuvFlip(const uchar* nv21, const Size& size, Image& target) {
     const auto [width, height] = size;
     ZR_CHECK_EVEN_SIDES(width, height);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target);
     readNv21<1>(nv21, size, target, Columns::MIRRORED);
 }
 
 void nv21ToYuvZoom2(const uchar* nv21, const Size& size, Image& target) {
     ZR_CHECK_EVEN_SIDES(size.width, size.height);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target);
     readNv21<2>(nv21, size, target, Columns::AS_THEY_ARE);
 }
 
 void nv21ToYuvZoom2Flip(const uchar* nv21, const Size& size, Image& target) {
     ZR_CHECK_EVEN_SIDES(size.width, size.height);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target);
     readNv21<2>(nv21, size, target, Columns::MIRRORED);
 }
 
 void nv21ToMono(const uchar* nv21, const Size& size, Image& target) {
     ZR_CHECK_EVEN_SIDES(size.width, size.height);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA, target);
     readLumaPlane(nv21, size, target, Columns::AS_THEY_ARE);
 }
 
 void nv21ToMonoFlip(const uchar* nv21, const Size& size, Image& target) {
     ZR_CHECK_EVEN_SIDES(size.width, size.height);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA, target);
     readLumaPlane(nv21, size, target, Columns::MIRRORED);
 }
 

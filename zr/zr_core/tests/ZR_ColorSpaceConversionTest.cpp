@@ -237,7 +237,13 @@ TEST(CameraBuffers, Nv21ReadersPlaceEverySampleAndStayInsideTheBuffer) {
         EXPECT_ASSERTION(reader.read(buffer.data(), Size(3, 3), target), "height must be even: 3");
         EXPECT_ASSERTION(reader.read(buffer.data(), Size(3, 2), target), "width must be even: 3");
         EXPECT_ASSERTION(reader.read(buffer.data(), Size(-2, 2), target), "negative");
+        EXPECT_ASSERTION(reader.read(nullptr, size, target), "no buffer for a frame of Size(6, 4)");
         EXPECT_SAME_BYTES(target, expected);
+
+        // A frame read into the image that holds it, which the reader would free first.
+        Image frame(buffer);
+        EXPECT_ASSERTION(reader.read(frame.data(), size, frame), "cannot work in place");
+        EXPECT_SAME_BYTES(frame, buffer);
 
         Image empty;
         reader.read(nullptr, Size(0, 2), empty);

@@ -26,8 +26,11 @@ public:
     void init(int num, int channels, int height, int width);
     /// Refers to foreign values, which must outlive every blob that shares them.
     void init(int num, int channels, int height, int width, const float* data);
-    /// Shares `array`, which must be long enough.
+    /// Shares `array` from its first value; it must be long enough.
     void init(int num, int channels, int height, int width, const ZR::SharedArray<float>& array);
+    /// Shows the values of `source` from element `offset` on and shares its memory, so that they
+    /// last as long as this blob. Asserts that they lie inside `source`.
+    void init(int num, int channels, int height, int width, const Blob& source, int offset = 0);
     void reset();
 
     int num() const { return num_; }
@@ -47,6 +50,7 @@ public:
     const float* data() const { return data_; }
     float* data(int n, int c, int h, int w) { return data_ + offset(n, c, h, w); }
     const float* data(int n, int c, int h, int w) const { return data_ + offset(n, c, h, w); }
+    /// The memory that the values lie in; those of a view may begin further on.
     const ZR::SharedArray<float>& getMemory() const { return memory_; }
 
     float* begin() { return data_; }
@@ -79,6 +83,8 @@ public:
     void saveToCpp(std::ostream& stream, const std::string& name) const;
 
 private:
+    void setShape(int num, int channels, int height, int width);
+
     float* data_ = nullptr;
     int num_ = 0;
     int channels_ = 0;

@@ -78,7 +78,8 @@ public:
     /// Unless they were chosen by name, drops from the outputs every layer that is another's
     /// bottom, a ReLU or a PReLU.
     void updateOutputLayers();
-    /// The outputs in layer order. The blobs share the layers' memory.
+    /// The outputs in layer order. The blobs share the layers' memory, and keep it after the
+    /// network is gone; the next pass writes over their values.
     std::vector<Blob> getOutputBlobs();
     std::vector<std::string> getOutputNames();
 

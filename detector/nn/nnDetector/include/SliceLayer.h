@@ -3,7 +3,8 @@
 #include "BaseLayer.h"
 
 /// Cuts one range out of an axis of its bottom: 0 items, 1 channels, 2 rows, 3 columns. A slice of
-/// items is a view that lasts as long as the bottom's memory; the others are copies.
+/// items is a view that shares the bottom's memory; the others are copies into a buffer of the
+/// layer's own. Either output keeps its memory for as long as a caller holds it.
 ///
 /// The first pass turns a segment, or an open end, into fixed indices, which then stay.
 class SliceLayer : public BaseLayer {
@@ -27,6 +28,7 @@ public:
 
     /// Makes the work buffer hold at least `size` floats.
     void allocateBlobMemory(unsigned int size);
+    /// The work buffer, into which the copies go; a slice of items copies nothing and needs none.
     float* getPointer() { return sliceMemory_.values.get(); }
 
 private:

@@ -17,7 +17,7 @@ Blob::Blob(int num, int channels, int height, int width) {
 
 Blob& Blob::operator=(const Blob& blob) {
     ZR_ASSERT(this != &blob, "this == &blob");
-    init(blob.num(), blob.channels(), blob.height(), blob.width(), blob.getMemory());
+    init(blob.num(), blob.channels(), blob.height(), blob.width(), blob);
     return *this;
 }
 
@@ -29,8 +29,9 @@ void Blob::init(int num, int channels, int height, int width) {
     if (count != size()) {
         reset();  // First, so that the old and the new array need not fit at once.
         memory_ = ZR::SharedArray<float>(new float[count]);
+        data_ = memory_.get();
     }
-    init(num, channels, height, width, memory_);
+    setShape(num, channels, height, width);
 }
 
 void Blob::init(int num, int channels, int height, int width, const float* data) {
@@ -41,6 +42,21 @@ void Blob::init(int num, int channels, int height, int width, const ZR::SharedAr
     checkedSize({num, channels, height, width});
     memory_ = array;
     data_ = memory_.get();
+    setShape(num, channels, height, width);
+}
+
+void Blob::init(int num, int channels, int height, int width, const Blob& source, int offset) {
+    const int count = checkedSize({num, channels, height, width});
+    ZR_ASSERT(offset >= 0 && offset <= source.size() - count,
+              count << " values at " << offset << " are out of " << source.size());
+    // Taken first: `source` may be this blob.
+    float* const data = source.data_ + offset;
+    memory_ = source.memory_;
+    data_ = data;
+    setShape(num, channels, height, width);
+}
+
+void Blob::setShape(int num, int channels, int height, int width) {
     num_ = num;
     channels_ = channels;
     height_ = height;

@@ -4,7 +4,7 @@ void FlattenLayer::forward() {
     ZR_ASSERT_EQ(bottomLayers_.size(), 1);
     const Blob& bottom = bottomBlob();
     if (!channelsLast_) {
-        top_.init(bottom.num(), bottom.volume(), 1, 1, bottom.getMemory());
+        top_.init(bottom.num(), bottom.volume(), 1, 1, bottom);
         return;
     }
 

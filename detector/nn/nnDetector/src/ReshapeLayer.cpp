@@ -11,8 +11,7 @@ void ReshapeLayer::forward() {
     ZR_ASSERT(!size_.isEmpty(), "cannot reshape to " << size_);
     checkOutput(*this, {bottom.num(), 1, size_.height, size_.width});
     ZR_ASSERT_EQ(bottom.channels() * bottom.height() * bottom.width() % size_.area(), 0);
-    top_.init(bottom.num(), bottom.volume() / size_.area(), size_.height, size_.width,
-              bottom.getMemory());
+    top_.init(bottom.num(), bottom.volume() / size_.area(), size_.height, size_.width, bottom);
 }
 
 void ReshapeLayer::serialize(ZR::ArchiveO& archive) const {

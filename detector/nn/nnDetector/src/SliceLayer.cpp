@@ -55,10 +55,8 @@ void SliceLayer::forward() {
 void SliceLayer::sliceNum() {
     const Blob& bottom = bottomBlob();
     RESOLVE_SLICE(bottom.num());
-    top_.init(sliceSize_, bottom.channels(), bottom.height(), bottom.width(),
-              bottom.data(slicePoint_, 0, 0, 0));
-    sliceMemory_.values = top_.getMemory();
-    sliceMemory_.capacity = 0;
+    top_.init(sliceSize_, bottom.channels(), bottom.height(), bottom.width(), bottom,
+              bottom.offset(slicePoint_, 0, 0, 0));
 }
 
 void SliceLayer::sliceChannels() {

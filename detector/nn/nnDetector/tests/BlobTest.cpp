@@ -26,6 +26,25 @@ TEST(Blob, MayBeReshapedOverItsOwnMemoryButNotAssignedToItself) {
     EXPECT_ASSERTION(blob = same, "this == &blob");
 }
 
+TEST(Blob, AViewFromAnOffsetKeepsItsValuesAndTheirMemory) {
+    Blob view;
+    {
+        const Blob source = randomBlob(4, 1, 1, 3);
+        view.init(2, 1, 1, 3, source, 3);
+        EXPECT_EQ(view.data(), source.data(1, 0, 0, 0));
+        EXPECT_ASSERTION(view.init(2, 1, 1, 3, source, 7), "6 values at 7 are out of 12");
+        EXPECT_ASSERTION(view.init(1, 1, 1, 1, source, -1), "1 values at -1 are out of 12");
+    }
+    const Blob original = randomBlob(4, 1, 1, 3);
+    const Floats shown(original.begin() + 3, original.begin() + 9);
+    Blob assigned;
+    assigned = view;
+    view.init(1, 1, 2, 3);
+    for (const Blob& blob : {view, assigned}) {
+        EXPECT_EQ(valuesOf(blob), shown);
+    }
+}
+
 TEST(Blob, RefusesImpossibleShapesAndStaysAsItWas) {
     Blob blob(1, 1, 1, 1);
     EXPECT_ASSERTION(blob.init(-1, -1, 1, 1), "bad blob shape");

@@ -34,6 +34,30 @@ TEST(SliceLayer, CutsSegmentsAndOpenRangesFromEveryAxis) {
     EXPECT_EQ(run(SliceLayer("x", 1, 2, 0), {input}).data(), input.data(2, 0, 0, 0));
 }
 
+TEST(SliceLayer, ItemsKeptFromANetworkOutliveIt) {
+    std::vector<Blob> outputs;
+    {
+        NnDetector net;
+        addLinked(net, new DataLayer("data"));
+        auto* items = new SliceLayer("items", 0);
+        items->addSlicePoint(1, 2);
+        addLinked(net, items, {"data"});
+        addLinked(net, new FlattenLayer("flat"), {"items"});
+        addLinked(net, new ReshapeLayer("planes", {3, 1}), {"items"});
+        net.setSize({3, 3});
+        Blob input = randomBlob(4, 2, 3, 3);
+        net.detect(input);
+        net.setOutputLayers({"items", "flat", "planes"});
+        outputs = net.getOutputBlobs();
+    }
+    const Blob expected = naiveSlice(randomBlob(4, 2, 3, 3), 0, 1, 2);
+    ASSERT_EQ(outputs.size(), 3u);
+    EXPECT_BLOB(outputs[0], expected);
+    for (const Blob& reshaped : {outputs[1], outputs[2]}) {
+        EXPECT_EQ(valuesOf(reshaped), valuesOf(expected));
+    }
+}
+
 TEST(SliceLayer, KeepsItsFirstRangeAndGrowsItsOwnBuffer) {
     SliceLayer layer("x", 1, 3, 1);
     run(layer, {randomBlob(1, 6, 1, 1)});

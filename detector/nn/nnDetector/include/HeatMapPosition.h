@@ -10,8 +10,9 @@ class HeatMapPosition : public BaseLayer {
 public:
     explicit HeatMapPosition(const std::string& name) : BaseLayer(name) {}
     /// Takes each channel of the bottom as a map over the middle `scaleX` of the patch; asserts
-    /// that the scales are equal. The layer cannot be stored before its first pass has seen the
-    /// sizes.
+    /// that the scales are equal. The first pass fixes the number and size of the maps, and later
+    /// passes assert that the bottom has them. The layer cannot be stored before its first pass;
+    /// once stored, it reads back as a layer of maps added one by one.
     HeatMapPosition(const std::string& name, float scaleX, float scaleY);
 
     NN_LAYER(HeatMapPosition);
@@ -28,7 +29,8 @@ public:
 
     // The steps of `forward`. A `result` takes three floats.
 
-    /// Decodes all maps; asserts that they fill `bottom` exactly.
+    /// Decodes all maps; asserts that they fill `bottom` exactly, and that they are its channels
+    /// when they were taken from a first pass.
     void computeMultiPosition(const Blob& bottom);
     /// Decodes one map by itself.
     void computePosition(const float* values, float* result, const ZR::RelativeLocation& location,
@@ -50,6 +52,7 @@ public:
 
 private:
     void checkHeatMaps() const;
+    void checkChannelMaps(const Blob& bottom) const;
     /// Makes `image` a MONO view of the scratch, which serves maps of all sizes in turn.
     void useScratch(ZR::Image& image, const ZR::Size& size);
     void writeResult(const ZR::Image& heatMap, const ZR::RelativeLocation& location,
@@ -58,6 +61,8 @@ private:
     ZR::Size patchSize_;
     std::vector<ZR::Size> heatMapsSizes_;
     std::vector<ZR::RelativeLocation> relativeLocations_;
+    /// True when the maps are the channels of the bottom of the first pass.
+    bool mapsFromChannels_ = false;
     ZR::Image firstHeatMap_;
     ZR::RelativeLocation firstLocation_;
     ZR::Rect region_;

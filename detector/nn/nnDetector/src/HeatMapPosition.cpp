@@ -68,6 +68,7 @@ HeatMapPosition::HeatMapPosition(const std::string& name, float scaleX, float sc
 }
 
 void HeatMapPosition::addHeatmap(const ZR::Size& size, const ZR::RelativeLocation& location) {
+    mapsFromChannels_ = false;
     heatMapsSizes_.push_back(size);
     relativeLocations_.push_back(location);
 }
@@ -85,6 +86,15 @@ void HeatMapPosition::checkHeatMaps() const {
     }
 }
 
+void HeatMapPosition::checkChannelMaps(const Blob& bottom) const {
+    const ZR::Size& fixed = heatMapsSizes_.front();
+    const ZR::Size size(bottom.width(), bottom.height());
+    const int count = static_cast<int>(heatMapsSizes_.size());
+    ZR_ASSERT(bottom.channels() == count && size == fixed,
+              name_ << " decodes " << count << " maps of " << fixed << " since its first pass, not "
+                    << bottom.channels() << " of " << size);
+}
+
 void HeatMapPosition::forward() {
     ZR_ASSERT_EQ(bottomLayers_.size(), 1);
     const Blob& bottom = bottomBlob();
@@ -96,6 +106,7 @@ void HeatMapPosition::forward() {
         const ZR::RelativeLocation first = relativeLocations_.front();
         heatMapsSizes_.assign(bottom.channels(), ZR::Size(bottom.width(), bottom.height()));
         relativeLocations_.resize(bottom.channels(), first);
+        mapsFromChannels_ = true;
     }
     computeMultiPosition(bottom);
 }
@@ -104,6 +115,9 @@ void HeatMapPosition::computeMultiPosition(const Blob& bottom) {
     const int numHeatMaps = static_cast<int>(relativeLocations_.size());
     ZR_ASSERT_EQ(numHeatMaps, int(heatMapsSizes_.size()));
     checkHeatMaps();
+    if (mapsFromChannels_) {
+        checkChannelMaps(bottom);
+    }
     int64_t totalSize = 0;
     for (const ZR::Size& size : heatMapsSizes_) {
         totalSize += size.area();
@@ -240,6 +254,7 @@ void HeatMapPosition::serialize(ZR::ArchiveO& archive) const {
 }
 
 void HeatMapPosition::serialize(ZR::ArchiveI& archive) {
+    mapsFromChannels_ = false;
     readRecord(archive, patchSize_, heatMapsSizes_);
     if (isAtLeast(archive, FIRST_VERSION_WITH_BASE_ASPECT)) {
         readRecord(archive, relativeLocations_);

@@ -76,4 +76,22 @@ TEST(HeatMapPosition, ScaledLayerCanBeStoredOnlyAfterItsFirstPass) {
     EXPECT_ASSERTION(run(HeatMapPosition("x"), {sparseMaps(1, 4, {})}), "has no heat maps");
 }
 
+TEST(HeatMapPosition, ScaledLayerRefusesMapsOfAnotherSizeThanItsFirst) {
+    HeatMapPosition layer = wholePatchDecoder({8, 8});
+    // A peak alone at cell (1, 2) of the first map.
+    const Blob square = sparseMaps(2, 4, {{9, 1}});
+    const Blob points = makeBlob(1, 2, 1, 3, {2.5f, 4.5f, 255 / 16.0f, 0, 0, 0});
+    EXPECT_BLOB(run(layer, {square}), points);
+    const Blob wide = makeBlob(1, 2, 2, 8, valuesOf(square));
+    const ZR::SharedPtr<BaseLayer> clone = layer.clone();
+    for (BaseLayer* decoder : {static_cast<BaseLayer*>(&layer), clone.get()}) {
+        EXPECT_ASSERTION(run(*decoder, {wide}),
+                         "2 maps of Size(4, 4) since its first pass, not 2 "
+                         "of Size(8, 2)");
+        EXPECT_ASSERTION(run(*decoder, {makeBlob(1, 1, 4, 8, valuesOf(square))}), "not 1 of");
+    }
+    EXPECT_BLOB(run(layer, {square}), points);
+    EXPECT_ASSERTION(layer.computeMultiPosition(wide), "not 2 of Size(8, 2)");
+}
+
 }  // namespace

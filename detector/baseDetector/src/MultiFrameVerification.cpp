@@ -25,6 +25,8 @@ MultiFrameVerification::MultiFrameVerification(const ZR::SharedPtr<BaseDetector>
     : BaseDetectorWrapper(detector), parameters_(parameters) {
     ZR_ASSERT_GE(parameters.triggerPeriod, 1);
     ZR_ASSERT_GE(parameters.historySize, 1);
+    // Without a hit to ask for, misses alone would go on reporting the last one.
+    ZR_ASSERT_GE(parameters.minVotes, 1);
     votes_.init(parameters.historySize);
 }
 

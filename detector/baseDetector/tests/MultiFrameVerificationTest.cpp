@@ -103,6 +103,12 @@ TEST(MultiFrameVerification, RefusesWhatItCannotRunWith) {
     Parameters noHistory(1);
     noHistory.historySize = -1;
     EXPECT_ASSERTION(Rig(noHistory), "historySize");
+    // Without a threshold, a track would report on and on after its last hit.
+    for (const int minVotes : {0, -1}) {
+        Parameters noThreshold = twoOfThree();
+        noThreshold.minVotes = minVotes;
+        EXPECT_ASSERTION(Rig(noThreshold), "minVotes");
+    }
     EXPECT_ASSERTION(MultiFrameVerification(nullptr, Parameters(1)).reset(), "== NULL");
 }
 

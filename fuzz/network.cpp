@@ -1,4 +1,5 @@
-// A network file, then a forward pass with it, and the steps of its convolutions on their own.
+// A network file, then a forward pass with it, and the steps of its convolutions on their own; last
+// the outputs of its passes, which a host may keep after the network is gone.
 
 #include <numeric>
 #include <sstream>
@@ -38,20 +39,20 @@ void runSteps(ConvolutionLayer& convolution, const Blob& input) {
     }
 }
 
-}  // namespace
-
-void fuzz(const std::string& input) {
+/// Reads a network from `input` and drives it; returns the outputs of its passes.
+std::vector<Blob> runNetwork(const std::string& input) {
     NnDetector net;
     std::istringstream in(input);
     ZR::ArchiveI reader(in);
     if (!accepts([&] { reader& net; })) {
-        return;
+        return {};
     }
+    std::vector<Blob> outputs;
     accepts([&] {
         net.detect(patchFor(net));
-        net.getOutputBlobs();
+        outputs = net.getOutputBlobs();
     });
-    accepts([&] { net.clone()->detect(patchFor(net)); });
+    accepts([&] { outputs.push_back(net.clone()->detect(patchFor(net))); });
     // A host may run a convolution's steps by themselves, on any blob: here on those of the first
     // and the last layer, which a pass over every layer's blob would repeat in the square of them.
     const std::vector<ZR::SharedPtr<BaseLayer>>& layers = net.getNetwork();
@@ -66,4 +67,16 @@ void fuzz(const std::string& input) {
     ZR::ArchiveO writer(out);
     accepts([&] { writer& net; });
     accepts([&] { net.saveToCpp(out, "fuzzed"); });
+    return outputs;
+}
+
+}  // namespace
+
+void fuzz(const std::string& input) {
+    const std::vector<Blob> outputs = runNetwork(input);
+    std::ostringstream out;
+    ZR::ArchiveO writer(out);
+    for (const Blob& output : outputs) {
+        writer& output;
+    }
 }

@@ -31,8 +31,11 @@ public:
     void setAngle(float angle) { angle_ = angle; }
 
     /// In frame pixels. A minimum below `BASE_HAND_SIZE` is raised to it with a warning. Asserts
-    /// unless the sizes are finite, positive and far enough apart for one pyramid layer.
+    /// unless the sizes are finite, positive and far enough apart for one pyramid layer; a refused
+    /// call changes nothing.
     void setHandSizes(float minHandSize, float maxHandSize);
+    /// The sizes of a new detector: every hand from `BASE_HAND_SIZE` to 1000 frame pixels.
+    void setDefaultHandSizes();
 
     /// Makes the working image of a MONO frame, and keeps `angle` as `setAngle` does.
     void setData(const ZR::Image& frame, float angle);

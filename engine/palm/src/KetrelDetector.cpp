@@ -50,7 +50,7 @@ ZR::SharedPtr<BaseDetector> palmTrackingDetector() {
 }
 
 KetrelDetector::KetrelDetector() {
-    setHandSizes(BASE_HAND_SIZE, DEFAULT_MAX_HAND_SIZE);
+    setDefaultHandSizes();
 }
 
 KetrelDetector::~KetrelDetector() {
@@ -95,11 +95,16 @@ void KetrelDetector::setHandSizes(float minHandSize, float maxHandSize) {
     if (minHandSize < BASE_HAND_SIZE) {
         ZR_LOG_ERROR("Warning: minHandSize < " << BASE_HAND_SIZE << ": " << minHandSize << "\n");
     }
-    scale_ = std::max(minHandSize / BASE_HAND_SIZE, 1.0f);
+    const float scale = std::max(minHandSize / BASE_HAND_SIZE, 1.0f);
 
-    const int layers = zoomLevel(std::max(maxHandSize / BASE_HAND_SIZE / scale_, 1.0f));
+    const int layers = zoomLevel(std::max(maxHandSize / BASE_HAND_SIZE / scale, 1.0f));
     ZR_ASSERT_GE(layers, 1, "no layer for hand sizes " << minHandSize << ", " << maxHandSize);
     workData_.setPyramidParameters(1.0f, layers);
+    scale_ = scale;
+}
+
+void KetrelDetector::setDefaultHandSizes() {
+    setHandSizes(BASE_HAND_SIZE, DEFAULT_MAX_HAND_SIZE);
 }
 
 void KetrelDetector::setData(const ZR::Image& frame, float angle) {

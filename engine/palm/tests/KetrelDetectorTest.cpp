@@ -41,13 +41,19 @@ TEST(KetrelDetector, HandSizesSetTheScaleAndTheLayers) {
 
 TEST(KetrelDetector, RefusesHandSizesThatGiveNoPyramid) {
     KetrelDetector detector;
+    detector.setHandSizes(45, 150);
     for (const float bad : {0.0f, -20.0f, INFINITY, NAN}) {
         EXPECT_ASSERTION(detector.setHandSizes(bad, 100), "bad hand sizes");
         EXPECT_ASSERTION(detector.setHandSizes(20, bad), "bad hand sizes");
     }
     EXPECT_ASSERTION(detector.setHandSizes(90, 20), "no layer");
     EXPECT_ASSERTION(detector.setHandSizes(30, 30), "no layer");
-    EXPECT_EQ(detector.scale(), 2);
+    // A refused call changes nothing, so the search does not depend on what came before it.
+    EXPECT_EQ(detector.scale(), 3);
+    EXPECT_EQ(layersOf(detector), 7u);
+
+    detector.setDefaultHandSizes();
+    EXPECT_EQ(detector.scale(), 1);
     EXPECT_EQ(layersOf(detector), 23u);
 }
 

@@ -129,6 +129,34 @@ TEST(GestureEngine, DistancesChooseTheSizesThatAreFound) {
     EXPECT_FALSE(watch(roomWith({160, 120, 50})));
 }
 
+/// Where a frame of 80 x 60 leaves no hand size to the default distances. Gives the numbers of the
+/// frames that report the palm.
+std::vector<int> reportsInATinyFrame() {
+    EXPORTED(HOX_Init)(80, 60);
+    EXPORTED(HOX_SetParameters)("--min-distance=30 --max-distance=100 --fov-angle=89");
+    EXPORTED(HOX_SetCameraFlip)(false);
+    const GreyFrame frame = roomWith({36, 33, 68}, 80, 60);
+    std::vector<int> reported;
+    for (int number = 1; number <= 30; ++number) {
+        if (look(frame)) {
+            reported.push_back(number);
+        }
+    }
+    return reported;
+}
+
+const std::vector<int> TINY_FRAME_REPORTS{2, 8, 14, 20, 26};
+
+TEST(GestureEngine, SearchesEverySizeInAFrameTooSmallForTheDistances) {
+    EXPECT_EQ(reportsInATinyFrame(), TINY_FRAME_REPORTS);
+}
+
+TEST(GestureEngine, SearchesAFrameTooSmallForTheDistancesAsIfItCameFirst) {
+    EXPORTED(HOX_Init)(320, 240);
+    EXPORTED(HOX_SetParameters)("--min-distance=80 --max-distance=100");
+    EXPECT_EQ(reportsInATinyFrame(), TINY_FRAME_REPORTS);
+}
+
 TEST(GestureEngine, WorksAfterRefusedCalls) {
     const GreyFrame frame = roomWith(HAND);
     EXPECT_THROW(look(frame), const char*);

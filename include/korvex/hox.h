@@ -56,7 +56,9 @@ void HOX_Init(int width, int height);
 /// All are integers. A key that is left out keeps its value, over `HOX_Release` too; a refused text
 /// changes nothing. With the values shown, rectangles in a 320 x 240 frame are about 40 to 120
 /// pixels wide. A larger maximum costs the most time, and finds nothing below about 35 pixels.
-/// Distances within a tenth of each other leave no size to search: that is only logged.
+/// Distances within a tenth of each other leave no size to search, and so does a frame too small
+/// for them (below about 90 x 68 with the values shown). That is only logged, and then every size
+/// is searched, from about 35 pixels to the whole frame, as before the first `HOX_Init`.
 void HOX_SetParameters(const char* parameters);
 
 /// Attaches "--input-frame-part=path" and "--output-frame-part=path" to the coming frames. They do

@@ -96,7 +96,12 @@ void updateHandSizes() {
     const float scaledDiagonal = handSizeFactor(frameSize) * diagonalOf(frameSize);
     const float minHandSize = scaledDiagonal / (maxDistance * viewWidthPerDistance);
     const float maxHandSize = scaledDiagonal / (minDistance * viewWidthPerDistance);
-    ZR_TRY(ketrelDetector.setHandSizes(minHandSize, maxHandSize), ketrelDetector.reset());
+    // Sizes that cannot be searched leave those of a new detector, not whichever were set last.
+    const auto searchDefaultSizes = [] {
+        ketrelDetector.reset();
+        ketrelDetector.setDefaultHandSizes();
+    };
+    ZR_TRY(ketrelDetector.setHandSizes(minHandSize, maxHandSize), searchDefaultSizes());
 }
 
 }  // namespace

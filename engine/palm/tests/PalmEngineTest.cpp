@@ -94,6 +94,28 @@ TEST(PalmEngine, OnlyLogsDistancesThatLeaveNoLayer) {
                     "maxHandSize)' non-standart exception occured\n");
 }
 
+TEST(PalmEngine, SearchesTheSizesOfANewDetectorWhereNoneFits) {
+    const KetrelDetector fresh;
+    // Distances too close together, and a frame too small for the default ones.
+    const std::pair<ZR::Size, const char*> cases[] = {
+        {{320, 240}, "--min-distance=99"},
+        {{80, 60}, "--min-distance=30"},
+    };
+    for (const auto& [size, parameters] : cases) {
+        // Sizes that fit, different from those of a new detector.
+        HOX_Init(320, 240);
+        HOX_SetParameters("--min-distance=80 --max-distance=100");
+        ASSERT_NE(ketrelDetector.scale(), fresh.scale());
+
+        HOX_Init(size.width, size.height);
+        HOX_SetParameters(parameters);
+        EXPECT_EQ(ketrelDetector.scale(), fresh.scale()) << parameters;
+        EXPECT_EQ(ketrelDetector.workData().rmctPyramid.numLayers(),
+                  fresh.workData().rmctPyramid.numLayers())
+            << parameters;
+    }
+}
+
 TEST(PalmEngine, FrameParametersReplaceBothPathsAndSilenceUnknownKeys) {
     const LogCapture log;
     HOX_SetFrameParameters("--input-frame-part=\"a b\" --output-frame-part=c --other=1");

@@ -44,7 +44,9 @@ extern "C" {
 
 /// Sets the size of the frames, makes the whole frame the region of interest and calls `HOX_Reset`.
 /// Call it again to change the size. Refuses a negative side. The ratios 4:3, 16:9 and 1:1 are
-/// calibrated, in either orientation; any other works with a notice in the log.
+/// calibrated, in either orientation; any other works with a notice in the log. The hand sizes
+/// follow from this size and the distances alone. The distances, the camera angle, the flip, the
+/// accelerometer samples and the frame parts stay as they were.
 void HOX_Init(int width, int height);
 
 /// Sets how small and how large a hand may look. IGNORED before `HOX_Init` and after `HOX_Release`.
@@ -97,7 +99,8 @@ void HOX_SetCameraAcceleration(float x, float y, float z);
 int HOX_ProcessFrame(const unsigned char* frame);
 
 /// Clears the result. A palm that is being followed, and the pause after a report, outlast this
-/// call, `HOX_Release` and `HOX_Init`; both run out within a few frames.
+/// call, `HOX_Release` and `HOX_Init`; both run out within a few frames. So does the count of
+/// frames to the next search of the whole frame.
 void HOX_Reset(void);
 
 /// `HOX_Reset`, and forgets the frame size and the accelerometer samples and turns the flip off.

@@ -2,6 +2,8 @@
 
 #include <korvex/vi.h>
 
+#include <vector>
+
 #include "LoadedLibrary.h"
 #include "Reports.h"
 
@@ -68,6 +70,34 @@ TEST(VisionInterface, SearchesTheLeftViewOfAStereoPair) {
     EXPORTED(VI_Init)();
     EXPECT_FALSE(watch({640 + HAND.x, HAND.y, HAND.height, HAND.angle}, 1280, 480));
     expectReportOf(HAND, watch(HAND, 1280, 480));
+}
+
+/// Where the picture is too small for any distances. Gives the numbers of the frames that report
+/// the palm.
+std::vector<int> reportsInATinyPicture() {
+    EXPORTED(VI_SetParameter)("size", "Size(80, 60)");
+    EXPORTED(VI_SetParameter)("min-distance", "80");
+    EXPORTED(VI_Init)();
+    const GreyFrame nv21 = toNv21(roomWith({72, 66, 136, FINGERS_RIGHT}, 160, 120));
+    std::vector<int> reported;
+    for (int number = 1; number <= 30; ++number) {
+        if (look(nv21)) {
+            reported.push_back(number);
+        }
+    }
+    return reported;
+}
+
+const std::vector<int> TINY_PICTURE_REPORTS{2, 8, 14, 20, 26};
+
+TEST(VisionInterface, SearchesEverySizeInAPictureTooSmallForTheDistances) {
+    EXPECT_EQ(reportsInATinyPicture(), TINY_PICTURE_REPORTS);
+}
+
+TEST(VisionInterface, SearchesAPictureTooSmallForTheDistancesAsIfItCameFirst) {
+    // The next `VI_Init` applies its distances to this size, and then takes its own size.
+    EXPORTED(VI_Init)();
+    EXPECT_EQ(reportsInATinyPicture(), TINY_PICTURE_REPORTS);
 }
 
 TEST(VisionInterface, WorksAfterRefusedFrames) {

@@ -60,6 +60,9 @@ typedef struct KorvexViEngineInfo KorvexViEngineInfo;
 ///     max-distance  100              the farthest hand; above the nearest
 ///     fov-angle     89               the camera's diagonal field of view in degrees; 1 to 179
 ///
+/// Distances that leave no hand size to search, as for a "size" below about 90 x 68, are only
+/// logged: then every size is searched, as `HOX_SetParameters` says.
+///
 /// Refuses a null pointer, a key with white space, a double quote, "{" or "=", and a value with a
 /// double quote or with a "#" after white space; a refused call changes nothing. An empty `value`
 /// passes the key alone, which `VI_Init` refuses for a key above until it is set again. Do not pass

@@ -24,7 +24,8 @@ public:
     virtual std::string name();
 };
 
-/// Adds behaviour around one detector. A raw pointer is taken over.
+/// Adds behaviour around one detector. A raw pointer is taken over once it is accepted; a refused
+/// one stays with the caller.
 class BaseDetectorWrapper : public BaseDetector {
 public:
     BaseDetectorWrapper() = default;
@@ -34,8 +35,8 @@ public:
 
     /// Asserts on a detector that is this wrapper or holds it through wrappers and aggregators:
     /// every walk over the detectors would go round for ever, and they would keep each other alive.
-    /// A refused raw pointer is freed, unless it is this wrapper, which stays with its owner. Null
-    /// is let in, and asserts when used.
+    /// The wrapper keeps its detector then, and the caller keeps a refused raw pointer. Null is let
+    /// in, and asserts when used.
     void setDetector(BaseDetector* detector);
     void setDetector(const ZR::SharedPtr<BaseDetector>& detector);
 
@@ -52,11 +53,12 @@ protected:
     ZR::SharedPtr<BaseDetector> detector_;
 };
 
-/// Holds several detectors in order. A raw pointer is taken over.
+/// Holds several detectors in order. A raw pointer is taken over once it is accepted; a refused one
+/// stays with the caller.
 class BaseDetectorAggregator : public BaseDetector {
 public:
     /// Asserts on null and on a detector that is this aggregator or holds it, as `setDetector` of
-    /// a wrapper does.
+    /// a wrapper does, leaving the members as they were.
     void addDetector(BaseDetector* detector);
     void addDetector(const ZR::SharedPtr<BaseDetector>& detector);
 

@@ -10,7 +10,7 @@ public:
 
     /// Shares `detector` and lists it in the set's name.
     void addDetector(const ZR::SharedPtr<BaseDetector>& detector);
-    /// Takes over `detector` without listing it.
+    /// Takes over `detector` without listing it; a refused one stays with the caller.
     void addDetector(BaseDetector* detector) { BaseDetectorAggregator::addDetector(detector); }
 
     void detect(DetectorData& data, const ZR::DetectRegion& region,

@@ -23,6 +23,25 @@ const void* address(const BaseDetector* detector) {
     return detector;
 }
 
+/// A wrapper's inner detector that is the wrapper or holds it would make a circle.
+void checkInner(const BaseDetectorWrapper* wrapper, const BaseDetector* detector) {
+    ZR_ASSERT(detector != wrapper, "the detector is the wrapper "
+                                       << address(wrapper) << ": it cannot be its inner detector");
+    ZR_ASSERT(!holds(detector, wrapper),
+              "the detector " << address(detector) << " holds the wrapper " << address(wrapper)
+                              << ": it cannot be its inner detector");
+}
+
+void checkMember(const BaseDetectorAggregator* aggregator, const BaseDetector* detector) {
+    ZR_ASSERT_NOT_NULL(detector);
+    ZR_ASSERT(detector != aggregator, "the detector is the aggregator "
+                                          << address(aggregator)
+                                          << ": it cannot be one of its members");
+    ZR_ASSERT(!holds(detector, aggregator),
+              "the detector " << address(detector) << " holds the aggregator "
+                              << address(aggregator) << ": it cannot be one of its members");
+}
+
 }  // namespace
 
 ZR::Rect BaseDetector::getDataRoi(const DetectorData&, const ZR::DetectRegion&) {
@@ -34,19 +53,18 @@ std::string BaseDetector::name() {
 }
 
 void BaseDetectorWrapper::setDetector(BaseDetector* detector) {
-    // A second owner of the present detector, or of this wrapper, would delete it twice.
+    // A second owner of the present detector would delete it twice.
     if (detector == detector_.get()) {
         return;
     }
-    ZR_ASSERT(detector != this, "the detector is the wrapper "
-                                    << address(this) << ": it cannot be its inner detector");
-    setDetector(ZR::SharedPtr<BaseDetector>(detector));
+    // Before the pointer is taken over: a refused one stays with the caller, and may be this
+    // wrapper's owner, or this wrapper.
+    checkInner(this, detector);
+    detector_ = ZR::SharedPtr<BaseDetector>(detector);
 }
 
 void BaseDetectorWrapper::setDetector(const ZR::SharedPtr<BaseDetector>& detector) {
-    ZR_ASSERT(!holds(detector.get(), this),
-              "the detector " << address(detector.get()) << " holds the wrapper " << address(this)
-                              << ": it cannot be its inner detector");
+    checkInner(this, detector.get());
     detector_ = detector;
 }
 
@@ -64,17 +82,14 @@ BaseDetector& BaseDetectorWrapper::inner() const {
 }
 
 void BaseDetectorAggregator::addDetector(BaseDetector* detector) {
-    // Before the pointer is taken over: this aggregator has an owner, which would delete it twice.
-    ZR_ASSERT(detector != this, "the detector is the aggregator "
-                                    << address(this) << ": it cannot be one of its members");
-    addDetector(ZR::SharedPtr<BaseDetector>(detector));
+    // Before the pointer is taken over: a refused one stays with the caller, and may be this
+    // aggregator's owner, or this aggregator.
+    checkMember(this, detector);
+    detectors_.push_back(ZR::SharedPtr<BaseDetector>(detector));
 }
 
 void BaseDetectorAggregator::addDetector(const ZR::SharedPtr<BaseDetector>& detector) {
-    ZR_ASSERT_NOT_NULL(detector);
-    ZR_ASSERT(!holds(detector.get(), this),
-              "the detector " << address(detector.get()) << " holds the aggregator "
-                              << address(this) << ": it cannot be one of its members");
+    checkMember(this, detector.get());
     detectors_.push_back(detector);
 }
 

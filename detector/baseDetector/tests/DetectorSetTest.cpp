@@ -1,5 +1,7 @@
 #include "DetectorSet.h"
 
+#include <memory>
+
 #include "MultiFrameVerification.h"
 #include "ScriptedDetector.h"
 #include "TestLog.h"
@@ -71,9 +73,10 @@ TEST(DetectorSet, RefusesADetectorThatHoldsItButTakesADiamond) {
     for (const auto& circle : circles) {
         EXPECT_ASSERTION(circle.first->addDetector(circle.second), member);
     }
-    // A refused raw pointer is freed, but not when it is the set itself: that has an owner.
+    // A refused raw pointer stays with the caller.
     EXPECT_ASSERTION(outer->addDetector(outer.get()), member);
-    EXPECT_ASSERTION(left->addDetector(new MultiFrameVerification(top, everyFrame)), member);
+    const auto aroundTop = std::make_unique<MultiFrameVerification>(top, everyFrame);
+    EXPECT_ASSERTION(left->addDetector(aroundTop.get()), member);
     EXPECT_ASSERTION(verifier->setDetector(verifier), inner);
     EXPECT_ASSERTION(verifier->setDetector(verifier.get()), inner);
     EXPECT_ASSERTION(verifier->setDetector(top), inner);
@@ -90,6 +93,28 @@ TEST(DetectorSet, RefusesADetectorThatHoldsItButTakesADiamond) {
     EXPECT_EQ(verifier->name(),
               "MFV of outer of \\l * left of \\l | * scripted\\l * right of "
               "\\l | * scripted");
+}
+
+TEST(DetectorSet, LeavesARefusedRawPointerWithTheCallerInEitherOrder) {
+    const MultiFrameVerification::Parameters everyFrame(1);
+    const ZR::SharedPtr<BaseDetector> none;
+
+    // The verifier holds the set, which is offered the verifier.
+    auto verifier = std::make_unique<MultiFrameVerification>(none, everyFrame);
+    auto* set = new DetectorSet("set", false);
+    verifier->setDetector(set);
+    EXPECT_ASSERTION(set->addDetector(verifier.get()), "it cannot be one of its members");
+    EXPECT_TRUE(set->detectors().empty());
+    EXPECT_EQ(verifier->detector().get(), set);
+
+    // The set holds the verifier, which is offered the set.
+    auto owner = std::make_unique<DetectorSet>("set", false);
+    auto* inner = new MultiFrameVerification(none, everyFrame);
+    owner->addDetector(inner);
+    EXPECT_ASSERTION(inner->setDetector(owner.get()), "it cannot be its inner detector");
+    EXPECT_FALSE(inner->detector());
+    ASSERT_EQ(owner->detectors().size(), 1u);
+    EXPECT_EQ(owner->detectors().front().get(), inner);
 }
 
 TEST(DetectorResult, TakesALiteralAsItsNameAndKeepsItsSubResultOverAReset) {

@@ -31,6 +31,8 @@ public:
         explicit Parameters(int triggerPeriod) : triggerPeriod(triggerPeriod) {}
     };
 
+    /// Assert on parameters below their least; a raw pointer is taken over only when they are
+    /// accepted.
     MultiFrameVerification(BaseDetector* detector, const Parameters& parameters);
     MultiFrameVerification(const ZR::SharedPtr<BaseDetector>& detector,
                            const Parameters& parameters);

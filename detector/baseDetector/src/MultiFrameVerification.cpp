@@ -15,18 +15,29 @@ ZR::Rect grown(const ZR::Rect& rect, float scale) {
     return ZR::truncated(ZR::toFloat(rect).resize(margin * rect.width(), margin * rect.height()));
 }
 
-}  // namespace
-
-MultiFrameVerification::MultiFrameVerification(BaseDetector* detector, const Parameters& parameters)
-    : MultiFrameVerification(ZR::SharedPtr<BaseDetector>(detector), parameters) {}
-
-MultiFrameVerification::MultiFrameVerification(const ZR::SharedPtr<BaseDetector>& detector,
-                                               const Parameters& parameters)
-    : BaseDetectorWrapper(detector), parameters_(parameters) {
+void checkParameters(const MultiFrameVerification::Parameters& parameters) {
     ZR_ASSERT_GE(parameters.triggerPeriod, 1);
     ZR_ASSERT_GE(parameters.historySize, 1);
     // Without a hit to ask for, misses alone would go on reporting the last one.
     ZR_ASSERT_GE(parameters.minVotes, 1);
+}
+
+/// Takes over `detector` only once `parameters` are accepted: a refused one stays with the caller.
+ZR::SharedPtr<BaseDetector> takeOver(BaseDetector* detector,
+                                     const MultiFrameVerification::Parameters& parameters) {
+    checkParameters(parameters);
+    return ZR::SharedPtr<BaseDetector>(detector);
+}
+
+}  // namespace
+
+MultiFrameVerification::MultiFrameVerification(BaseDetector* detector, const Parameters& parameters)
+    : MultiFrameVerification(takeOver(detector, parameters), parameters) {}
+
+MultiFrameVerification::MultiFrameVerification(const ZR::SharedPtr<BaseDetector>& detector,
+                                               const Parameters& parameters)
+    : BaseDetectorWrapper(detector), parameters_(parameters) {
+    checkParameters(parameters);
     votes_.init(parameters.historySize);
 }
 

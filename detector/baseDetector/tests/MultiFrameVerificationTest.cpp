@@ -1,5 +1,7 @@
 #include "MultiFrameVerification.h"
 
+#include <memory>
+
 #include "ScriptedDetector.h"
 #include "TestLog.h"
 
@@ -110,6 +112,11 @@ TEST(MultiFrameVerification, RefusesWhatItCannotRunWith) {
         EXPECT_ASSERTION(Rig(noThreshold), "minVotes");
     }
     EXPECT_ASSERTION(MultiFrameVerification(nullptr, Parameters(1)).reset(), "== NULL");
+    // Refused parameters leave a raw pointer with the caller.
+    const auto inner = std::make_unique<ScriptedDetector>();
+    EXPECT_ASSERTION(MultiFrameVerification(inner.get(), noHistory), "historySize");
+    inner->reset();
+    EXPECT_EQ(inner->resets, 1);
 }
 
 }  // namespace

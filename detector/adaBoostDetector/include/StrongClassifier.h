@@ -101,7 +101,8 @@ public:
         return sumVotes(haarProbes(), integralWindow);
     }
     /// `hogIntegral` is the window's HOG integral image of the part where the stage was placed, or
-    /// where each of its features was; asserts as `WeakClassifierHog::checkImage` does.
+    /// where each of its features was; asserts as `WeakClassifierHog::checkImage` does, and when
+    /// two features that it reads where they were placed lie in parts of different widths.
     int scoreHog(const ZR::Image& hogIntegral) const {
         return hogClassifiers_.empty() ? 0 : sumHogVotes(hogIntegral);
     }
@@ -207,6 +208,8 @@ private:
     /// Each HOG probe has its table. Beside the threshold: on 64-bit targets it fills the gap
     /// there, so that `hogCells_` does not make the stage larger.
     mutable bool hogHasVotes_ = true;
+    /// The HOG probes that read more than one row take them to be equally long.
+    mutable bool hogRowsAgree_ = true;
 
     mutable Activation active_;
     mutable std::vector<RmctLayout> rmctLayouts_;

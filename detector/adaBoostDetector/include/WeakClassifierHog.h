@@ -47,16 +47,22 @@ public:
     /// The cells of the HOG integral image of `roi`: one more than `roi` on each axis, or the first
     /// alone when `roi` is empty. Asserts that they hold fewer than 2^31 elements.
     static ZR::Size cellsFor(const ZR::Rect& roi);
-    /// Asserts that `hog` is a HOG integral image with at least `cells`, its rows at least
-    /// `cells.width` cells apart: all that a reader for that many cells may touch, though it takes
-    /// the rows to be exactly that far apart.
+    /// Asserts that `hog` is a HOG integral image with at least `cells`, all that a reader for
+    /// that many cells may touch. A reader of more than one row takes them to be exactly
+    /// `cells.width` cells apart, so the image must be that wide and have no gaps between its rows:
+    /// a wider image, or a view of one, would give it other cells. It may have more rows.
     static void checkImage(const ZR::Image& hog, const ZR::Size& cells) {
         ZR_CHECK_COLOR_MODE(hog, ZR::COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+        const int64_t rowBytes = int64_t{CELL_BYTES} * cells.width;
         ZR_ASSERT(hog.width() >= cells.width && hog.height() >= cells.height &&
-                      int64_t{hog.stripLength()} >= int64_t{CELL_BYTES} * cells.width,
+                      int64_t{hog.stripLength()} >= rowBytes,
                   "the HOG integral image of " << hog.size() << " with rows " << hog.stripLength()
                                                << " bytes apart is too small for " << cells
                                                << " cells");
+        ZR_ASSERT(cells.height == 1 || int64_t{hog.stripLength()} == rowBytes,
+                  "the HOG integral image of " << hog.size() << " with rows " << hog.stripLength()
+                                               << " bytes apart is not one of " << cells
+                                               << " cells in rows " << rowBytes << " bytes apart");
     }
 
     /// Prepares `classify` for that image, asserting as `reader` does, and changing nothing then.

@@ -32,10 +32,19 @@ Probe<WeakClassifierHog::Reader> hogProbe(const WeakClassifierHog& weak, const Z
     return {roi.isEmpty() ? weak.placedReader() : weak.reader(roi), weak.data()};
 }
 
-/// `cells` grown by the cells of the HOG integral image that `weak` reads within there.
-ZR::Size withHogCells(const ZR::Size& cells, const WeakClassifierHog& weak, const ZR::Rect& roi) {
-    const ZR::Size read = roi.isEmpty() ? weak.placedCells() : WeakClassifierHog::cellsFor(roi);
+/// The cells of the HOG integral image that `weak` reads within there.
+ZR::Size hogCellsRead(const WeakClassifierHog& weak, const ZR::Rect& roi) {
+    return roi.isEmpty() ? weak.placedCells() : WeakClassifierHog::cellsFor(roi);
+}
+
+ZR::Size grown(const ZR::Size& cells, const ZR::Size& read) {
     return {std::max(cells.width, read.width), std::max(cells.height, read.height)};
+}
+
+/// Whether readers of `a` and of `b` cells can read one image: a reader of more than one row takes
+/// them to be as long as its own.
+bool shareRows(const ZR::Size& a, const ZR::Size& b) {
+    return a.height == 1 || b.height == 1 || a.width == b.width;
 }
 
 }  // namespace
@@ -70,7 +79,9 @@ void StrongClassifier::addWeakClassifier(const WeakClassifierHog& hogClassifier)
     clearActivation();
     hogClassifiers_.push_back(hogClassifier);
     hogProbes_.push_back(probe);
-    hogCells_ = withHogCells(hogCells_, hogClassifier, hogRoi_);
+    const ZR::Size read = hogCellsRead(hogClassifier, hogRoi_);
+    hogRowsAgree_ = hogRowsAgree_ && shareRows(hogCells_, read);
+    hogCells_ = grown(hogCells_, read);
     hogHasVotes_ = hogHasVotes_ && hogClassifier.hasData();
 }
 
@@ -94,13 +105,17 @@ void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {
     Probes<WeakClassifierHog> probes;
     probes.reserve(hogClassifiers_.size());
     ZR::Size cells(1, 1);
+    bool rowsAgree = true;
     for (const WeakClassifierHog& weak : hogClassifiers_) {
         probes.push_back(hogProbe(weak, roi));
-        cells = withHogCells(cells, weak, roi);
+        const ZR::Size read = hogCellsRead(weak, roi);
+        rowsAgree = rowsAgree && shareRows(cells, read);
+        cells = grown(cells, read);
     }
     hogRoi_ = roi;
     hogProbes_ = std::move(probes);
     hogCells_ = cells;
+    hogRowsAgree_ = rowsAgree;
     hogHasVotes_ = haveVotes(hogProbes_);
     if (active_.hog.first) {
         span(active_.hog, hogProbes_, hogHasVotes_);
@@ -209,6 +224,9 @@ void StrongClassifier::flip(const ZR::Size& windowSize) {
 int StrongClassifier::sumHogVotes(const ZR::Image& hogIntegral) const {
     const Range<WeakClassifierHog>& probes = hogProbes();
     // Once for all the probes: they read within the same cells.
+    ZR_ASSERT(hogRowsAgree_,
+              "the HOG features were placed in parts of different widths, and no "
+              "image has the rows of all: the stage must be placed in one part");
     WeakClassifierHog::checkImage(hogIntegral, hogCells_);
     return sumVotes(probes, hogIntegral.row<uint32_t>(0));
 }

@@ -1,5 +1,6 @@
 #include "CascadeTesting.h"
 #include "WindowGeometry.h"
+#include "ZR_ImageTransform.h"
 
 namespace {
 
@@ -197,6 +198,53 @@ TEST(HogFeature, RefusesAnImageThatDoesNotHoldItsPart) {
         EXPECT_ASSERTION(placed.stage.scoreHog(*each.image), each.fragment);
         EXPECT_ASSERTION(placed.weak.classify(*each.image), each.fragment);
     }
+}
+
+TEST(HogFeature, ReadsItsPartsImageByItsRowsOrRefusesLongerOnes) {
+    PlacedHog placed;
+    const ZR::Image own = hogOf(randomImage({16, 16}, ZR::COLOR_MODE_MONO), PlacedHog::ROI);
+    // The same first cells, then others below or beside them.
+    ZR::Image taller = randomImage({9, 17}, HOG, 2);
+    ZR::Image wider = randomImage({17, 17}, HOG, 3);
+    ZR::copyImage(own, taller, own.rect(), {0, 0});
+    ZR::copyImage(own, wider, own.rect(), {0, 0});
+    ZR::Image view;
+    view.createRef(wider, own.rect());
+
+    const int vote = placed.weak.classify(own);
+    EXPECT_EQ(placed.stage.scoreHog(own), vote);
+    EXPECT_EQ(placed.weak.classify(taller), vote);
+    EXPECT_EQ(placed.stage.scoreHog(taller), vote);
+    for (const ZR::Image* image : {&wider, &view}) {
+        const char* const fragment =
+            "rows 476 bytes apart is not one of Size(9, 9) cells in rows "
+            "252 bytes apart";
+        EXPECT_ASSERTION(placed.weak.classify(*image), fragment);
+        EXPECT_ASSERTION(placed.stage.scoreHog(*image), fragment);
+    }
+}
+
+TEST(HogFeature, IsReadWhereItWasPlacedOnlyBesideFeaturesOfTheSameRows) {
+    const ZR::Rect wide(0, 0, 12, 8);
+    const ZR::Rect otherCell(4, 0, 12, 4);
+    const ZR::Image hog = hogOf(randomImage({16, 16}, ZR::COLOR_MODE_MONO), wide);
+    const int otherVote = naiveHogIndex(hog, wide, otherCell, 1) - 128;
+    PlacedHog placed;
+    WeakClassifierHog other = HandMade::hog(wide, otherCell, 1, indexVotes());
+    other.moveHogRoi(wide);
+    StrongClassifier stage = HandMade::stage(0, placed.weak, other);
+    stage.activate(16, 16, 1);
+    EXPECT_ASSERTION(stage.scoreHog(hog), "placed in parts of different widths");
+
+    // One that is not placed reads the first cell alone, whatever the rows: its first vote.
+    StrongClassifier besideUnplaced =
+        HandMade::stage(0, other, HandMade::hog(wide, wide, 0, indexVotes()));
+    besideUnplaced.activate(16, 16, 1);
+    EXPECT_EQ(besideUnplaced.scoreHog(hog), otherVote - 128);
+
+    stage.moveHogRoi(wide);
+    EXPECT_EQ(stage.scoreHog(hog),
+              naiveHogIndex(hog, PlacedHog::ROI, {0, 0, 4, 4}, 3) - 128 + otherVote);
 }
 
 TEST(HogFeature, IsPlacedOnlyInAPartThatHoldsItsBoxes) {

@@ -50,7 +50,8 @@ public:
     AdaObject makeObject(const ZR::Point& window, int score) const;
 
     /// Scans, `step` pixels apart, the windows of a layer whose object lies inside `rect`, and
-    /// appends those it accepts row by row. Asserts that the integral image covers them. A zoom
+    /// appends those it accepts row by row. Asserts, when there are windows, that `rmct` is an RMCT
+    /// and `mono` a MONO image, and that they and the integral image cover them. A zoom
     /// level (`zoomLevel`) is scanned with the first zoom that reached it, for the Haar features'
     /// sizes as for where they read in the frame, until a larger layer of the level comes with
     /// another zoom, which then takes its place. Turns and mirroring keep these zooms.

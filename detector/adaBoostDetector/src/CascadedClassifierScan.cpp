@@ -184,6 +184,9 @@ private:
     }
 
     void checkLayer() const {
+        // The scan reads one byte a pixel of both, and makes HOG images of the mono pixels.
+        ZR_CHECK_COLOR_MODE(rmct_, ZR::COLOR_MODE_RMCT);
+        ZR_CHECK_COLOR_MODE(mono_, ZR::COLOR_MODE_MONO);
         const ZR::Size& window = cascade_.getMonoSize();
         const ZR::Rect windows(rect_.left, rect_.top, rect_.right + window.width,
                                rect_.bottom + window.height);

@@ -290,6 +290,31 @@ TEST_F(CascadedClassifierTest, RefusesImagesThatDoNotCoverTheWindows) {
     EXPECT_TRUE(objects.empty());
 }
 
+TEST_F(CascadedClassifierTest, RefusesLayersOfOtherModes) {
+    AdaObjects objects;
+    const ZR::Image wideCodes = randomImage(layer_.mono.size(), ZR::COLOR_MODE_MONO16);
+    const ZR::Image colour = randomImage(layer_.mono.size(), ZR::COLOR_MODE_RGB);
+    const struct {
+        const ZR::Image* rmct;
+        const ZR::Image* mono;
+        const char* fragment;
+    } cases[] = {
+        {&wideCodes, &layer_.mono, "have COLOR_MODE_MONO16, but need COLOR_MODE_RMCT"},
+        {&layer_.mono, &layer_.mono, "have COLOR_MODE_MONO, but need COLOR_MODE_RMCT"},
+        {&layer_.rmct, &colour, "have COLOR_MODE_RGB, but need COLOR_MODE_MONO"},
+        {&layer_.rmct, &layer_.rmct, "have COLOR_MODE_RMCT, but need COLOR_MODE_MONO"},
+    };
+    for (const StrongClassifier& first : {randomStage(2, 0, 0), randomStage(0, 1, 0)}) {
+        const CascadedClassifier cascade = startingWith(first);
+        for (const auto& each : cases) {
+            EXPECT_ASSERTION(cascade.addMatches(*each.rmct, *each.mono, layer_.integral, objects,
+                                                layer_.mono.rect(), layer_.zoom, 1),
+                             each.fragment);
+        }
+    }
+    EXPECT_TRUE(objects.empty());
+}
+
 TEST_F(CascadedClassifierTest, RefusesAScanOfImagesOrALevelThatItIsNotActivatedFor) {
     // Every window passes, and the features reach the far corner of the window: laid out for other
     // images, or scaled by a larger zoom, they read past these.

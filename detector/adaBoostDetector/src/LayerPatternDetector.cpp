@@ -29,9 +29,9 @@ bool isComputed(const ZR::Image* image) {
     return image && image->isCreated();
 }
 
-/// A pyramid that has taken a new zoom or frame but not computed the layer yet still holds the
-/// codes of the last one, of another size.
-bool isComputedLayer(const ZR::Image* mono, const ZR::Image* rmct) {
+/// Whether there are a mono layer and codes of its size. A pyramid that has taken a new zoom or
+/// frame but not computed the layer yet still holds the codes of the last one, of another size.
+bool hasCodesOfMonoSize(const ZR::Image* mono, const ZR::Image* rmct) {
     return isComputed(mono) && rmct && rmct->size() == mono->size();
 }
 
@@ -141,7 +141,7 @@ ZR::Rect LayerPatternDetector::getDataRoi(const DetectorData&,
 void LayerPatternDetector::detect(std::vector<AdaObject>& objects, const ZR::DetectRegion& region,
                                   int step) {
     objects.clear();
-    if (!inDetectRegion(region) || !isComputedLayer(pMono_, pRmct_)) {
+    if (!inDetectRegion(region) || !hasCodesOfMonoSize(pMono_, pRmct_)) {
         return;
     }
     if (pMotionClassifier_ && pRmctMotion_) {
@@ -159,7 +159,7 @@ void LayerPatternDetector::detect(std::vector<AdaObject>& objects, const ZR::Det
 void LayerPatternDetector::detectWithMotionOptimization(std::vector<AdaObject>& objects,
                                                         const ZR::DetectRegion& region, int step) {
     ZR_ASSERT_NOT_NULL(pMotionIntegral_);
-    if (!isComputedLayer(pMono_, pRmct_) || !isComputed(pMotionIntegral_)) {
+    if (!hasCodesOfMonoSize(pMono_, pRmct_) || !isComputed(pMotionIntegral_)) {
         return;
     }
     const ZR::Rect& rect = region.rect;
@@ -206,7 +206,7 @@ void LayerPatternDetector::detectBase(std::vector<AdaObject>& objects,
 void LayerPatternDetector::detectStatic(std::vector<AdaObject>& objects,
                                         const ZR::DetectRegion& region, int step) {
     ZR_ASSERT_NOT_NULL(pRmct_);
-    if (!isComputedLayer(pMono_, pRmct_)) {
+    if (!hasCodesOfMonoSize(pMono_, pRmct_)) {
         return;
     }
     for (const CascadedClassifier* cascade : pClassifiers_) {
@@ -220,7 +220,7 @@ void LayerPatternDetector::detectStatic(std::vector<AdaObject>& objects,
 void LayerPatternDetector::detectMotionStatic(std::vector<AdaObject>& objects,
                                               const ZR::DetectRegion& region) {
     // A detector that was never given a layer is refused by the activation.
-    if (pMono_ && !isComputedLayer(pMono_, pRmct_)) {
+    if (pMono_ && !hasCodesOfMonoSize(pMono_, pRmct_)) {
         return;
     }
     // Other layers may share the cascades and the motion classifier, and have activated them for

@@ -31,8 +31,8 @@ public:
         explicit Parameters(int triggerPeriod) : triggerPeriod(triggerPeriod) {}
     };
 
-    /// Assert on parameters below their least; a raw pointer is taken over only when they are
-    /// accepted.
+    /// Assert unless each count of the parameters is at least 1; a raw pointer is taken over only
+    /// when they are accepted.
     MultiFrameVerification(BaseDetector* detector, const Parameters& parameters);
     MultiFrameVerification(const ZR::SharedPtr<BaseDetector>& detector,
                            const Parameters& parameters);

@@ -98,8 +98,9 @@ public:
     static void swapRows(Matrix& matrix, int row1, int row2);
     static void multiplyRow(Matrix& matrix, int index, float k);
 
-    /// False, with zeros in `output`, when a pivot stays below 1e-5 in absolute terms; false, with
-    /// `output` untouched, for an input without elements. The two may be one object.
+    /// False, with zeros in `output`, for a value that is not finite, for a pivot below 1e-5 of the
+    /// largest magnitude, at every size, and for an inverse beyond the range of floats; false,
+    /// with `output` untouched, for an input without elements. The two may be one object.
     static bool invert(const Matrix& inputMatrix, Matrix& output);
 
 private:

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -44,14 +45,46 @@ void makeSymmetric(Matrix& result, int n, int termCount, Term term) {
     }
 }
 
+/// Decides by the pivots an elimination would take, so that 2 x 2 matrices pass as larger ones do.
 bool invert2x2(const Matrix& input, Matrix& output) {
+    const float first = std::abs(input[0]) > MIN_PIVOT ? input[0] : input[2];
+    if (!(std::abs(first) > MIN_PIVOT)) {
+        return false;
+    }
     const float det = input.determinant();
-    if (std::abs(det) < MIN_PIVOT) {
+    if (std::abs(det / first) < MIN_PIVOT) {
         return false;
     }
     const float inverse[] = {input[3] / det, -input[1] / det, -input[2] / det, input[0] / det};
     output.create(input.size(), inverse);
     return true;
+}
+
+constexpr int NO_SCALE = INT_MIN;
+
+/// The power of two that brings the largest magnitude into [1, 2). Scaling by it is exact, so the
+/// pivots are judged against the matrix's own magnitude and its inverse keeps every bit. NO_SCALE
+/// for values that are all zero or not all finite.
+int unitExponent(const float* begin, const float* end) {
+    float largest = 0;
+    for (const float* value = begin; value != end; ++value) {
+        if (!std::isfinite(*value)) {
+            return NO_SCALE;
+        }
+        largest = std::max(largest, std::abs(*value));
+    }
+    if (largest == 0) {
+        return NO_SCALE;
+    }
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return 1 - exponent;
+}
+
+/// Exact unless a value leaves the range of floats.
+void scaleByPowerOfTwo(Matrix& matrix, int exponent) {
+    std::for_each(matrix.data(), matrix.data() + matrix.size().area(),
+                  [exponent](float& value) { value = std::ldexp(value, exponent); });
 }
 
 /// Makes the left square of `work` upper triangular. Takes the first usable pivot, not the largest.
@@ -132,9 +165,22 @@ bool Matrix::invert(const Matrix& inputMatrix, Matrix& output) {
         return false;
     }
     ZR_ASSERT(inputMatrix.size().width == inputMatrix.size().height, "matrix is not square");
-    // Both read all of the input before they write, so the output may be the input.
-    const bool inverted =
-        size.width == 2 ? invert2x2(inputMatrix, output) : invertByElimination(inputMatrix, output);
+    const float* const begin = inputMatrix.data();
+    const float* const end = begin + size.area();
+    const int scale = unitExponent(begin, end);
+    bool inverted = scale != NO_SCALE;
+    if (inverted) {
+        // The work is done on a copy, so the output may be the input.
+        Matrix scaled(size, begin);
+        scaleByPowerOfTwo(scaled, scale);
+        inverted =
+            size.width == 2 ? invert2x2(scaled, output) : invertByElimination(scaled, output);
+    }
+    if (inverted) {
+        scaleByPowerOfTwo(output, scale);
+        inverted = std::all_of(output.data(), output.data() + size.area(),
+                               [](float value) { return std::isfinite(value); });
+    }
     if (!inverted) {
         output.makeZero(size);
     }

@@ -1,6 +1,7 @@
 #include "ZR_Matrix.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "TestFiles.h"
@@ -127,15 +128,15 @@ TEST(MatrixAlgebra, GramProductsAgreeWithThePlainProduct) {
 }
 
 TEST(MatrixAlgebra, InvertsInPlaceAndZeroesTheSingular) {
-    for (const Matrix& matrix :
-         {Matrix(4.f), matrixOf(2, {1, 2, 3, 4}), matrixOf(3, {0, 1, 2, 1, 0, 3, 4, -3, 8})}) {
+    for (const Matrix& matrix : {Matrix(4.f), Matrix(1e-6f), matrixOf(2, {1, 2, 3, 4}),
+                                 matrixOf(3, {0, 1, 2, 1, 0, 3, 4, -3, 8})}) {
         Matrix inverse = matrix;
         EXPECT_TRUE(Matrix::invert(inverse, inverse));
         EXPECT_TRUE(isNear(matrix * inverse, Matrix().makeIdentity(matrix.size().width)));
     }
     Matrix output;
     for (const Matrix& matrix :
-         {Matrix(1e-6f), matrixOf(2, {1, 2, 2, 4}), matrixOf(3, {0, 1, 2, 0, 3, 4, 0, 5, 6})}) {
+         {Matrix(0.f), matrixOf(2, {1, 2, 2, 4}), matrixOf(3, {0, 1, 2, 0, 3, 4, 0, 5, 6})}) {
         EXPECT_FALSE(Matrix::invert(matrix, output));
         EXPECT_TRUE(isNear(output, Matrix().makeZero(matrix.size())));
     }
@@ -145,6 +146,41 @@ TEST(MatrixAlgebra, InvertsInPlaceAndZeroesTheSingular) {
 
     EXPECT_EQ(matrixOf(3, {0, 1, 2, 1, 0, 3, 4, -3, 8}).determinant(), -2);
     EXPECT_ASSERTION(WIDE.determinant(), "Not implemented for sizes except 2x2 and 3x3");
+}
+
+Matrix diagonal(int n, float value) {
+    return Matrix().makeIdentity(n) * value;
+}
+
+TEST(MatrixAlgebra, JudgesAnInverseAlikeAtEveryScaleAndSize) {
+    for (const float value : {1e20f, 1e-3f, 1e-20f}) {
+        for (const int n : {1, 2, 3, 4}) {
+            const Matrix matrix = diagonal(n, value);
+            Matrix inverse;
+            EXPECT_TRUE(Matrix::invert(matrix, inverse)) << value << " at " << n;
+            EXPECT_TRUE(isNear(inverse * matrix, Matrix().makeIdentity(n))) << value << " at " << n;
+        }
+    }
+    // Scaling by powers of two costs no bit: det -2 gives these exactly.
+    EXPECT_EQ(toStr(matrixOf(2, {1, 2, 3, 4}).invert()), toStr(matrixOf(2, {-2, 1, 1.5f, -0.5f})));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Matrix refused[] = {
+        matrixOf(2, {1, 0, 0, 1e-6f}),  // a pivot below 1e-5 of the largest, at any size
+        matrixOf(3, {1, 0, 0, 0, 1, 0, 0, 0, 1e-6f}),
+        Matrix(infinity),
+        Matrix(nan),
+        matrixOf(2, {1, 0, 0, nan}),
+        matrixOf(3, {1, 0, 0, 0, infinity, 0, 0, 0, 1}),
+        diagonal(4, nan),
+        Matrix(1e-40f),  // its inverse is beyond the largest float
+    };
+    for (const Matrix& matrix : refused) {
+        Matrix output = matrix;
+        EXPECT_FALSE(Matrix::invert(output, output)) << toStr(matrix);
+        EXPECT_EQ(toStr(output), toStr(Matrix().makeZero(matrix.size()))) << toStr(matrix);
+    }
 }
 
 TEST(MatrixAlgebra, DeletesRowsAndColumnsInRange) {

@@ -12,10 +12,13 @@ namespace ZR {
 float computeR2(const float* regressors, const float* response, const float* parameters, int n,
                 int m);
 
-/// Writes the `m` parameters and returns their `computeR2`. Asserts on a singular system.
+/// Writes the `m` parameters and returns their `computeR2`. Asserts, leaving `parameters` as they
+/// were, on a system that `Matrix::invert` refuses (singular or not finite) or a fit that is not
+/// finite.
 float regression(const float* regressors, const float* response, float* parameters, int n, int m);
 
-/// The same with `m` rows of regressors and two columns. A singular system gives zeros and 0.
+/// The same with `m` rows of regressors and a response of one column, whose sizes are checked
+/// before `parameters` is touched. A system without a finite fit gives zeros and 0.
 float linearRegressionMat(const Matrix& regressors, const Matrix& responce, Matrix& parameters);
 
 /// Plots the response in red and the fit in green on a colour image, `hStep` columns a sample and

@@ -1,6 +1,8 @@
 #include "ZR_Regression.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "ZR_Assert.h"
 #include "ZR_Draw.h"
@@ -15,6 +17,10 @@ float predict(const float* regressors, const float* parameters, int n, int m, in
         sum += parameters[j] * regressors[j * n + sample];
     }
     return sum;
+}
+
+bool allFinite(const float* values, int count) {
+    return std::all_of(values, values + count, [](float value) { return std::isfinite(value); });
 }
 
 }  // namespace
@@ -50,9 +56,13 @@ float regression(const float* regressors, const float* response, float* paramete
     Matrix inverse;
     const bool status = Matrix::invert(normal, inverse);
     ZR_ASSERT(status, "matrix inversion failed: " << normal);
+    std::vector<float> solution(m);
     for (int i = 0; i < m; ++i) {
-        parameters[i] = orderedDot(inverse.row(i), moments.data(), m);
+        solution[i] = orderedDot(inverse.row(i), moments.data(), m);
     }
+    ZR_ASSERT(allFinite(solution.data(), m),
+              "the fitted parameters are not finite; the moments are " << moments);
+    std::copy(solution.begin(), solution.end(), parameters);
     return computeR2(regressors, response, parameters, n, m);
 }
 
@@ -61,18 +71,22 @@ float linearRegressionMat(const Matrix& regressors, const Matrix& responce, Matr
     ZR_ASSERT(!responce.isEmpty(), "Matrix doesn't exist");
     ZR_CHECK_DISTINCT(regressors, parameters);
     ZR_CHECK_DISTINCT(responce, parameters);
-    parameters.create(Size(1, regressors.size().height));
     ZR_ASSERT(regressors.size().width == responce.size().height,
               "Nomber responce is not agreement to regressors size");
     ZR_ASSERT_EQ(responce.size().width, 1);
+    parameters.create(Size(1, regressors.size().height));
 
     Matrix inverse;
     XXT(regressors, inverse);
-    if (!Matrix::invert(inverse, inverse)) {
+    Matrix solution;
+    if (Matrix::invert(inverse, inverse)) {
+        solution = inverse * regressors * responce;
+    }
+    if (solution.isEmpty() || !allFinite(solution.data(), solution.size().height)) {
         parameters.zero();
         return 0;
     }
-    parameters = inverse * regressors * responce;
+    parameters = solution;
     return computeR2(regressors.data(), responce.data(), parameters.data(), responce.size().height,
                      parameters.size().height);
 }

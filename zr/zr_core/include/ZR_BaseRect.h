@@ -21,11 +21,12 @@ struct BaseRect {
         : left(left), top(top), right(right), bottom(bottom) {}
     constexpr explicit BaseRect(const BaseSize<T>& size) : right(size.width), bottom(size.height) {}
 
+    /// Wrap when the span exceeds the range of `T`; `area` does not for any side that fits.
     constexpr T width() const { return subtract(right, left); }
     constexpr T height() const { return subtract(bottom, top); }
     constexpr BaseSize<T> size() const { return {width(), height()}; }
-    /// Positive again when both spans are inverted.
-    constexpr T area() const { return size().area(); }
+    /// In 64 bits for integers. Positive again when both spans are inverted.
+    constexpr detail::Wide<T> area() const { return size().area(); }
 
     /// True when it covers no pixel: without width or height, or inverted.
     constexpr bool isEmpty() const { return right <= left || bottom <= top; }
@@ -68,12 +69,14 @@ struct BaseRect {
     /// Grows to hold `r` too; without area, it becomes `r`.
     constexpr void extend(const BaseRect& r) { *this = area() == 0 ? r : hull(r); }
 
-    /// Moves this rectangle inside `rectBoundary`, keeping its size; asserts that it fits.
+    /// Moves this rectangle inside `rectBoundary`, keeping its size; asserts that it fits. Spans
+    /// are compared in 64 bits, so a boundary wider than the range of `T` holds what fits in it.
     void shiftInBoundary(const BaseRect& rectBoundary) {
-        const T width = this->width();
-        const T height = this->height();
-        ZR_ASSERT(width <= T(rectBoundary.size().width) && height <= T(rectBoundary.size().height),
-                  "sizes of current rect can't be higher then rectBoundary sizes");
+        const auto span = [](T begin, T end) { return detail::Wide<T>{end} - begin; };
+        ZR_ASSERT(span(left, right) <= span(rectBoundary.left, rectBoundary.right) &&
+                      span(top, bottom) <= span(rectBoundary.top, rectBoundary.bottom),
+                  "sizes of current rect can't be higher then rectBoundary sizes: "
+                      << *this << " in " << rectBoundary);
         shiftSpan(left, right, rectBoundary.left, rectBoundary.right);
         shiftSpan(top, bottom, rectBoundary.top, rectBoundary.bottom);
     }

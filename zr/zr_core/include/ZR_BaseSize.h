@@ -24,8 +24,8 @@ struct BaseSize {
     constexpr BaseSize() = default;
     constexpr BaseSize(T width, T height) : width(width), height(height) {}
 
-    /// Wraps beyond the range of `T`: do not validate an outside size with it.
-    constexpr T area() const { return static_cast<T>(detail::Wide<T>{width} * height); }
+    /// In 64 bits for integers, so it never wraps.
+    constexpr detail::Wide<T> area() const { return detail::Wide<T>{width} * height; }
     constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
 
     constexpr bool operator==(const BaseSize& other) const {

@@ -94,7 +94,7 @@ std::string toStr(const T& value) {
 float radianToDegree(float r);
 /// A negative angle gains one full turn first.
 float degreeToRadian(float d);
-/// Brings whole degrees of -540 and above into -180 to 179.
+/// Brings any whole degrees into -180 to 179.
 void normalizeAngle(int& a);
 
 }  // namespace ZR

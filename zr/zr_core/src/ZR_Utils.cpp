@@ -202,7 +202,11 @@ float degreeToRadian(float d) {
 }
 
 void normalizeAngle(int& a) {
-    a = static_cast<int>((int64_t{a} + 540) % 360 - 180);
+    // A floored remainder: the same as (a + 540) % 360 - 180 from -540 on, and right below it.
+    constexpr int64_t FULL_TURN = 360;
+    constexpr int64_t HALF_TURN = 180;
+    const int64_t turned = (int64_t{a} + HALF_TURN) % FULL_TURN;
+    a = static_cast<int>((turned < 0 ? turned + FULL_TURN : turned) - HALF_TURN);
 }
 
 }  // namespace ZR

@@ -12,6 +12,7 @@ TEST(AngleRange, NormalisesItsBoundsButNotTheAngleAskedFor) {
     EXPECT_EQ(toStr(AngleRange(190, 200)), "AngleRange(-170, -160)");
     EXPECT_EQ(toStr(AngleRange(0, 360)), "AngleRange(0, 0)");
     EXPECT_EQ(toStr(AngleRange(540)), "AngleRange(-180, -180)");
+    EXPECT_EQ(toStr(AngleRange(-630, -600)), "AngleRange(90, 120)");
     EXPECT_TRUE(AngleRange().contains(-180));
     EXPECT_FALSE(AngleRange().contains(180));
 }

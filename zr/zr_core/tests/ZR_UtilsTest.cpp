@@ -84,11 +84,14 @@ TEST(Utils, ConvertsAndWrapsAngles) {
     EXPECT_FLOAT_EQ(radianToDegree(-PI / 2), 270);
     EXPECT_FLOAT_EQ(degreeToRadian(-90), 1.5f * PI);
 
-    const std::pair<int, int> cases[] = {{180, -180}, {179, 179},   {-540, -180},
-                                         {910, -170}, {-541, -181}, {INT_MAX, 127}};
+    const std::pair<int, int> cases[] = {
+        {180, -180}, {179, 179},     {-540, -180},    {910, -170},         {-541, 179},
+        {-630, 90},  {INT_MAX, 127}, {INT_MIN, -128}, {INT_MIN + 1, -127},
+    };
     for (auto [angle, expected] : cases) {
+        const int given = angle;
         normalizeAngle(angle);
-        EXPECT_EQ(angle, expected);
+        EXPECT_EQ(angle, expected) << given;
     }
 }
 

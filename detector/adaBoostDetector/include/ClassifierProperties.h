@@ -24,8 +24,8 @@ public:
     void setBaseSize(const ZR::Size& baseSize) { baseSize_ = baseSize; }
     /// Places the object, at its base size, around `center`; asserts that there is a base size.
     void setObjectCenter(const ZR::Point& center);
-    /// In degrees, counter-clockwise on screen.
-    void setAngle(int angle) { angle_ = angle; }
+    /// In degrees, counter-clockwise on screen; any angle is kept as its turn in -180 to 179.
+    void setAngle(int angle);
     void setName(const std::string& name) { name_ = name; }
     /// True makes the side BOTH; false changes nothing.
     void setSymmetry(bool symmetric);

@@ -30,6 +30,10 @@ void ClassifierProperties::setObjectCenter(const ZR::Point& center) {
     objectCenter_ = center;
 }
 
+void ClassifierProperties::setAngle(int angle) {
+    angle_ = normalized(angle);
+}
+
 void ClassifierProperties::setSymmetry(bool symmetric) {
     if (symmetric) {
         side_ = ZR::Side::BOTH;

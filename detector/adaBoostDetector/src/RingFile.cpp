@@ -14,7 +14,7 @@ namespace {
 
 /// Of stages in a cascade, and of weak classifiers of one kind in a stage.
 constexpr size_t MAX_COUNT = 10000;
-/// Angles are normalised from here on.
+/// Of the angles a file may hold.
 constexpr int MAX_ANGLE = 540;
 constexpr int RESERVED_NUMBERS = 1000;
 
@@ -178,8 +178,8 @@ bool CascadedClassifier::isValid() const {
     const auto isValidHere = [&](const StrongClassifier& stage) {
         return isValidStage(stage, getMonoSize());
     };
-    return isValidSize(getMonoSize()) && isValidSize(getBaseSize()) && getAngle() >= -MAX_ANGLE &&
-           getAngle() <= MAX_ANGLE && strongClassifiers.size() <= MAX_COUNT &&
+    return isValidSize(getMonoSize()) && isValidSize(getBaseSize()) &&
+           strongClassifiers.size() <= MAX_COUNT &&
            std::all_of(strongClassifiers.begin(), strongClassifiers.end(), isValidHere);
 }
 
@@ -194,7 +194,8 @@ bool CascadedClassifier::load(std::istream& is) {
     const bool symmetric = readUpTo(is, 1);
     const int stageCount = readUpTo(is, MAX_COUNT);
     const int angle = readInt(is);
-    if (!is || !isValidSize(monoSize)) {
+    // The file holds angles near the circle, although `setAngle` would take any.
+    if (!is || !isValidSize(monoSize) || angle < -MAX_ANGLE || angle > MAX_ANGLE) {
         return false;
     }
     setMonoSize(monoSize);

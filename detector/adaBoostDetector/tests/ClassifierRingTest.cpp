@@ -48,6 +48,22 @@ TEST(ClassifierRing, MirrorsASymmetricCascadeOnlyWhereThatAddsAnAngle) {
     }
 }
 
+TEST(ClassifierRing, OffersAFarAngleAtItsTurnOfTheCircle) {
+    const std::pair<int, int> cases[] = {
+        {1000, -80}, {-630, 90}, {INT_MAX, 127}, {INT_MIN + 1, -127}, {INT_MIN, -128},
+    };
+    for (const auto& [far, turn] : cases) {
+        HandMade::Ring handMade;
+        handMade.base.setAngle(far);
+        EXPECT_EQ(handMade.base.getAngle(), turn);
+        std::vector<CascadedClassifier*> cascades = {&handMade.base};
+        ClassifierRing ring(cascades);
+        const Poses poses = posesOf(ring.getClassifiers({}, Side::BOTH));
+        EXPECT_EQ(poses.size(), 8u) << far;
+        EXPECT_EQ(poses.front(), std::pair(turn, Side::RIGHT)) << far;
+    }
+}
+
 TEST(ClassifierRing, SetsTheLastThresholdOfPresentAndFutureVariants) {
     HandMade::Ring handMade;
     handMade.ring.getClassifiers({0, 90}, Side::BOTH);

@@ -73,7 +73,7 @@ public:
     /// Stops every parser from logging unknown keys, for the rest of the process's life.
     static void suppressWarnings();
 
-    /// An optional minus sign and digits (with `isFloat`, points too), in any number.
+    /// An optional minus sign and at least one digit, with `isFloat` among any number of points.
     static bool isNumeric(std::string value, bool isFloat);
     static bool checkLongKey(const std::string& key);
     static bool checkShortKey(const std::string& key);

@@ -204,9 +204,12 @@ void CommandLineParser::suppressWarnings() {
 }
 
 bool CommandLineParser::isNumeric(std::string value, bool isFloat) {
+    constexpr const char* DIGITS = "0123456789";
     const size_t start = value[0] == '-' ? 1 : 0;
-    const char* const allowed = isFloat ? "0123456789." : "0123456789";
-    return !value.empty() && value.find_first_not_of(allowed, start) == std::string::npos;
+    const char* const allowed = isFloat ? "0123456789." : DIGITS;
+    // A sign or a point alone would read as 0.
+    return value.find_first_of(DIGITS, start) != std::string::npos &&
+           value.find_first_not_of(allowed, start) == std::string::npos;
 }
 
 bool CommandLineParser::checkLongKey(const std::string& key) {

@@ -54,13 +54,14 @@ TEST(CommandLineParser, ValuesAddUpUntilReset) {
 
 TEST(CommandLineParser, ConvertsNumbersLeniently) {
     EXPECT_EQ(parsed("--size=-12").getInt("-s"), -12);
-    EXPECT_EQ(parsed("--size=-").getInt("-s"), 0);
     EXPECT_EQ(parsed("--size=99999999999").getInt("-s"), INT_MAX);
     EXPECT_EQ(parsed("--size=1.2.3").getFloat("-s"), 1.2f);
-    EXPECT_EQ(parsed("--size=.").getFloat("-s"), 0);
-    for (const std::string value : {"", "+5", "1e3", "1-"}) {
+    EXPECT_EQ(parsed("--size=-.5").getFloat("-s"), -0.5f);
+    EXPECT_EQ(parsed("--size=3.").getFloat("-s"), 3);
+    for (const std::string value : {"", "+5", "1e3", "1-", "-", ".", "-."}) {
         EXPECT_ASSERTION(parsed("--size=" + value).getFloat("-s"), "' is not Float");
     }
+    EXPECT_ASSERTION(parsed("--size=-").getInt("-s"), "value for -s: type of '-' is not Int");
     EXPECT_ASSERTION(parsed("-s 1.5").getInt("-s"), "value for -s: type of '1.5' is not Int");
 }
 

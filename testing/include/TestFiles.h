@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -24,6 +28,23 @@ public:
 private:
     std::string path_;
 };
+
+/// Lets no file of this process grow beyond `bytes` while it lives, as a full disk or a quota
+/// would: a write past the limit fails instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit outerLimit_;
+    void (*outerHandler_)(int);
+};
+
+/// The names in `directory`, sorted.
+std::vector<std::string> listNames(const std::string& directory);
 
 /// The file's bytes; empty when it cannot be read.
 std::string readFile(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,15 @@ constexpr const char* CANNOT_OPEN_FILE = "it cannot be opened";
 
 /// Creates the directories that lead to the file `path`. A failure is only logged.
 void createParentDirectories(const std::string& path);
+
+/// Writes the file `path` whole or not at all: `write` fills a new file beside it, which takes the
+/// old one's place only once it is complete and on disk, so that a failure leaves the old file as
+/// it was. A link is followed and the file it names is replaced, keeping that file's permissions. A
+/// path that names something else than a regular file, such as a pipe or a device, is written
+/// directly. Returns an empty text, or "cannot open file PATH" or "cannot write file PATH" followed
+/// by a line that says why. Whatever `write` throws is passed on, and the new file removed.
+std::string writeFileWhole(const std::string& path,
+                           const std::function<void(std::ostream& file)>& write);
 
 // Listings come in the platform's order, and never follow a link back into a directory they are in.
 

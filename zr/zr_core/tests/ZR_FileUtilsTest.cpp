@@ -1,5 +1,6 @@
 #include "ZR_FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -141,6 +142,66 @@ TEST(FileUtils, ListsTreesWithOddNamesAndLoops) {
     readDirectories(directory.path("a.jpg"), paths);
     readDirectories(directory.path(), paths, true);
     EXPECT_EQ(sortedBelow(directory, paths), (Paths{"", "/-old.png", "/-old.png/up"}));
+}
+
+std::function<void(std::ostream&)> writeText(const std::string& text) {
+    return [text](std::ostream& file) { file << text; };
+}
+
+TEST(FileUtils, WritesAFileWholeOrKeepsTheOldOne) {
+    const Testing::TempDirectory directory;
+    const std::string path = directory.write("old", "precious");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    {
+        const Testing::FileSizeLimit limit(4);
+        EXPECT_CONTAINS(writeFileWhole(path, writeText("longer than four")),
+                        "cannot write file " + path + "\nError: File too large");
+    }
+    const auto throwHalfWay = [](std::ostream& file) {
+        file << "half";
+        throw "assertion";
+    };
+    EXPECT_THROW(writeFileWhole(path, throwHalfWay), const char*);
+    EXPECT_EQ(Testing::readFile(path), "precious");
+    EXPECT_EQ(Testing::listNames(directory.path()), std::vector<std::string>{"old"});
+
+    EXPECT_EQ(writeFileWhole(path, writeText("new")), "");
+    EXPECT_EQ(Testing::readFile(path), "new");
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(writeFileWhole(directory.path("fresh"), writeText("a")), "");
+    EXPECT_EQ(Testing::readFile(directory.path("fresh")), "a");
+    EXPECT_CONTAINS(writeFileWhole(directory.path("no/such"), writeText("a")), "cannot open file ");
+    EXPECT_CONTAINS(writeFileWhole(directory.path(), writeText("a")), "cannot open file ");
+}
+
+TEST(FileUtils, WritesThroughLinksAndIntoPipes) {
+    const Testing::TempDirectory directory;
+    const std::string target = directory.write("sub/target", "old");
+    ASSERT_EQ(symlink("sub/target", directory.path("link").c_str()), 0);
+    ASSERT_EQ(symlink("link", directory.path("link2").c_str()), 0);
+    EXPECT_EQ(writeFileWhole(directory.path("link2"), writeText("new")), "");
+    EXPECT_EQ(Testing::readFile(target), "new");
+    struct stat status {};
+    ASSERT_EQ(lstat(directory.path("link2").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(Testing::listNames(directory.path("sub")), std::vector<std::string>{"target"});
+
+    ASSERT_EQ(symlink("loop", directory.path("loop").c_str()), 0);
+    EXPECT_CONTAINS(writeFileWhole(directory.path("loop"), writeText("a")), "cannot open file ");
+
+    const std::string pipe = directory.path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(writeFileWhole(pipe, writeText("through")), "");
+    char received[16] = {};
+    EXPECT_EQ(read(reader, received, sizeof(received)), 7);
+    close(reader);
+    EXPECT_STREQ(received, "through");
+    EXPECT_CONTAINS(writeFileWhole(Testing::FULL_DISK, writeText("a")),
+                    "cannot write file /dev/full\nError: No space left");
 }
 
 }  // namespace

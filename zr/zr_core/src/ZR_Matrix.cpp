@@ -20,11 +20,21 @@ bool isValidSize(const Size& size) {
     return size.width >= 0 && size.height >= 0 && int64_t{size.width} * size.height <= MAX_ELEMENTS;
 }
 
+/// Through a double: a float reader refuses the values below FLT_MIN that the writers write, such
+/// as 1e-40 or FLT_MIN itself rounded to 1.17549e-38. Fails the stream on a value beyond float.
+void readElement(std::istream& stream, float& value) {
+    double wide = 0;
+    if (stream >> wide && std::abs(wide) > maxValue<float>()) {
+        stream.setstate(std::ios::failbit);
+    }
+    value = static_cast<float>(stream ? wide : 0);
+}
+
 /// Stops when the stream fails, so that a damaged size allocates no more than the text holds.
 std::vector<float> readElements(std::istream& stream, const Size& size) {
     std::vector<float> values;
     for (int k = 0; k < size.area() && stream; ++k) {
-        stream >> values.emplace_back();
+        readElement(stream, values.emplace_back());
     }
     return values;
 }
@@ -159,22 +169,29 @@ bool Matrix::save(std::ostream& stream) const {
 
 bool Matrix::save(const std::string& path) const {
     createParentDirectories(path);
-    std::ofstream file(path);
-    save(file);
-    file.close();
-    return !file.fail();
+    return writeFileWhole(path, [&](std::ostream& file) { save(file); }).empty();
 }
 
 bool Matrix::load(std::istream& stream) {
     Size size;
     stream >> size.width >> size.height;
-    if (size.isEmpty() || !isValidSize(size)) {
+    if (!stream || !isValidSize(size)) {
         return false;
     }
     // Read aside first: a text that breaks off must not cost the caller the matrix it held.
     const std::vector<float> values = readElements(stream, size);
     if (!stream) {
         return false;
+    }
+    if (size.area() == 0) {
+        // What `save` wrote for an empty matrix, which holds no storage, or for a row or a column
+        // of no elements, which does.
+        if (size == Size()) {
+            reset();
+        } else {
+            create(size);
+        }
+        return true;
     }
     create(size, values.data());
     return true;

@@ -57,7 +57,7 @@ TEST(Matrix, PlainFormRoundTripsAndReportsErrors) {
 
     Matrix matrix;
     EXPECT_TRUE(matrix.load(path));
-    for (const char* text : {"", "0 5", "-1 -1 7", "65536 65537 7", "20000 20000 7", "2 1 7 x"}) {
+    for (const char* text : {"", "-1 -1 7", "65536 65537 7", "20000 20000 7", "2 1 7 x"}) {
         EXPECT_FALSE(matrix.load(directory.write("bad", text))) << text;
     }
     EXPECT_TRUE(isNear(matrix, WIDE));
@@ -201,6 +201,48 @@ TEST(MatrixAlgebra, QuarterTurnsMoveTheAxes) {
     EXPECT_TRUE(isNear(rotation3dX(PI / 2) * point, matrixOf(1, {1, -3, 2})));
     EXPECT_TRUE(isNear(rotation3dY(PI / 2) * point, matrixOf(1, {-3, 2, 1})));
     EXPECT_TRUE(isNear(rotation3dZ(PI / 2) * point, matrixOf(1, {-2, 1, 3})));
+}
+
+TEST(Matrix, LoadsWhatItSaves) {
+    const Testing::TempDirectory directory;
+    const std::string path = directory.path("m.txt");
+    const float values[] = {1e-40f, std::numeric_limits<float>::min(), -3e-39f, 3.4e38f};
+    const Matrix tiny(Size(4, 1), values);
+    ASSERT_TRUE(tiny.save(path));
+    Matrix matrix;
+    ASSERT_TRUE(matrix.load(path));
+    ASSERT_EQ(matrix.size(), tiny.size());
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(matrix[k], values[k], std::abs(values[k]) * 1e-5f) << k;
+    }
+    std::stringstream tagged;
+    tagged << Matrix(Size(1, 1), values + 3);
+    tagged >> matrix;
+    EXPECT_FLOAT_EQ(matrix[0], 3.4e38f);
+
+    for (const Size size : {Size(0, 3), Size(3, 0), Size(0, 0)}) {
+        matrix = WIDE;
+        ASSERT_TRUE(Matrix(size).save(path));
+        EXPECT_TRUE(matrix.load(path)) << size;
+        EXPECT_EQ(matrix.size(), size);
+        EXPECT_EQ(matrix.isEmpty(), size == Size());
+    }
+    EXPECT_FALSE(matrix.load(directory.write("huge", "1 1 1e39")));
+}
+
+TEST(Matrix, AFailedSaveKeepsTheOldFile) {
+    const Testing::TempDirectory directory;
+    const std::string path = directory.path("m.txt");
+    ASSERT_TRUE(WIDE.save(path));
+    Matrix large;
+    large.makeIdentity(20);
+    {
+        const Testing::FileSizeLimit limit(64);
+        EXPECT_FALSE(large.save(path));
+    }
+    Matrix matrix;
+    EXPECT_TRUE(matrix.load(path));
+    EXPECT_TRUE(isNear(matrix, WIDE));
 }
 
 }  // namespace

@@ -20,12 +20,16 @@ public:
     /// error.
     int load(std::string fileName);
 
-    /// Writes sections and keys in sorted order, and values without quotes. False on a write error.
+    /// Writes sections and keys in sorted order, and values without quotes unless they begin with a
+    /// quote or have blanks or tabs at either end. False on a write error; a file that cannot be
+    /// written whole keeps what it held. Asserts, writing nothing, on an entry that `load` would
+    /// not read back: a key or section name that a file line cannot hold, or a value with "=", a
+    /// line break or the comment character.
     bool save(std::ostream& out) const;
     bool save(std::string fileName) const;
 
     std::string getKey(std::string fullKey, std::string defaultValue) const;
-    /// Checks neither the key nor the value.
+    /// Checks neither the key nor the value; `save` does.
     void setKey(std::string fullKey, std::string value);
     bool hasKey(std::string fullKey) const;
     bool hasKey(std::string section, std::string key) const;

@@ -6,6 +6,7 @@
 
 #include "OptionFiles.h"
 #include "ZR_Assert.h"
+#include "ZR_FileUtils.h"
 
 namespace ZR {
 namespace {
@@ -16,6 +17,32 @@ constexpr int READ_ERROR = -1;
 
 bool holdsNoneOf(const std::string& text, const char* characters) {
     return text.find_first_of(characters) == std::string::npos;
+}
+
+/// A value as `save` writes it: in quotes where `load` would otherwise drop its outer blanks or
+/// take its quotes away.
+std::string quotedIfNeeded(const std::string& value) {
+    std::string trimmed = value;
+    trim(trimmed);
+    const bool needsQuotes = trimmed != value || (!value.empty() && value.front() == '"');
+    return needsQuotes ? '"' + value + '"' : value;
+}
+
+/// Why `load` would not read the entry back as it stands; empty when it would.
+std::string whyNotLoadable(const std::string& section, const std::string& key,
+                           const std::string& written, char commentChar) {
+    const char breaking[] = {'\n', commentChar, '\0'};
+    if (!section.empty() && (!holdsNoneOf(section, " \t=[]") || !holdsNoneOf(section, breaking))) {
+        return "a section name holds no blank, tab, '=', '[', ']', line break or comment character";
+    }
+    if (!isKeyCorrect(key) || !holdsNoneOf(key, breaking)) {
+        return "a key has two characters or more and no blank, tab, '-', '=', '[', ']', line break "
+               "or comment character";
+    }
+    if (!isValueCorrect(written) || !holdsNoneOf(written, breaking)) {
+        return "a value holds no '=', line break or comment character";
+    }
+    return "";
 }
 
 }  // namespace
@@ -48,22 +75,29 @@ int IniParser::load(std::string fileName) {
 }
 
 bool IniParser::save(std::ostream& out) const {
+    // All entries before the first byte, so that a refused one leaves the file as it was.
+    for (const auto& [section, entries] : sections_) {
+        for (const auto& [key, value] : entries) {
+            const std::string why =
+                whyNotLoadable(section, key, quotedIfNeeded(value), commentChar_);
+            ZR_ASSERT(why.empty(), "cannot save the entry '" << section << separator_ << key
+                                                             << "' = '" << value
+                                                             << "' so that it loads back: " << why);
+        }
+    }
     for (const auto& [section, entries] : sections_) {
         if (!section.empty()) {
             out << "\n[" << section << "]\n";
         }
         for (const auto& [key, value] : entries) {
-            out << (section.empty() ? "" : "  ") << key << " = " << value << "\n";
+            out << (section.empty() ? "" : "  ") << key << " = " << quotedIfNeeded(value) << "\n";
         }
     }
     return !out.flush().fail();
 }
 
 bool IniParser::save(std::string fileName) const {
-    std::ofstream file(fileName);
-    save(file);
-    file.close();
-    return !file.fail();
+    return writeFileWhole(fileName, [&](std::ostream& file) { save(file); }).empty();
 }
 
 std::string IniParser::getKey(std::string fullKey, std::string defaultValue) const {

@@ -32,11 +32,12 @@ TEST(IniParser, MergesSectionsAndSavesThemSorted) {
     const Testing::TempDirectory directory;
     EXPECT_TRUE(parser.save(directory.path("a.ini")));
     EXPECT_EQ(Testing::readFile(directory.path("a.ini")),
-              "ab = 1\n\n[a]\n  b/c = 2\n  name =  x y\n\n[cam]\n  fov = 89\n  none = \n");
+              "ab = 1\n\n[a]\n  b/c = 2\n  name = \" x y\"\n\n[cam]\n  fov = 89\n  none = \n");
     parser.reset();
     EXPECT_FALSE(parser.hasKey("ab"));
     EXPECT_EQ(parser.load(directory.path("a.ini")), 0);
     EXPECT_TRUE(parser.hasKey("cam/none"));
+    EXPECT_EQ(parser.getKey("a/name", "?"), " x y");
 }
 
 TEST(IniParser, StopsAtTheFirstBadLine) {
@@ -72,6 +73,61 @@ TEST(IniParser, ReportsInputAndOutputErrors) {
     parser.setKey("ab", "1");
     EXPECT_FALSE(parser.save(directory.path()));
     EXPECT_FALSE(parser.save(Testing::FULL_DISK));
+}
+
+TEST(IniParser, SavesOnlyWhatLoadsBackWhole) {
+    const std::pair<std::string, std::string> refused[] = {
+        {"s/a", "1"},     {"s/", "1"},        {"s/-dash", "1"},  {"s/tab\tk", "1"},
+        {"s p/key", "1"}, {"s/key", "x = y"}, {"s/key", "a\nb"}, {"s/key", "a;b"},
+        {"s/a;b", "1"},   {"s\n/key", "1"},   {"[s/key", "1"},   {"/key\nk", "1"},
+    };
+    for (const auto& [fullKey, value] : refused) {
+        IniParser parser(';');
+        parser.setKey(fullKey, value);
+        std::ostringstream out;
+        EXPECT_ASSERTION(parser.save(out), "so that it loads back") << fullKey << " = " << value;
+        EXPECT_EQ(out.str(), "");
+    }
+
+    IniParser parser(';');
+    const std::pair<std::string, std::string> kept[] = {
+        {"s/padded", "  padded  "},
+        {"s/tab", "\tx"},
+        {"s/quoted", "\"q\""},
+        {"s/open", "\"x"},
+        {"s/quote", "\""},
+        {"s/inner", "a \"b\" c"},
+        {"s/b/c", "x"},
+        {"/plain", "a b"},
+        {"empty", ""},
+    };
+    for (const auto& [fullKey, value] : kept) {
+        parser.setKey(fullKey, value);
+    }
+    std::stringstream file;
+    ASSERT_TRUE(parser.save(file));
+    IniParser loaded(';');
+    EXPECT_EQ(loaded.load(file), 0) << file.str();
+    for (const auto& [fullKey, value] : kept) {
+        EXPECT_EQ(loaded.getKey(fullKey, "?"), value) << fullKey;
+    }
+}
+
+TEST(IniParser, AFailedSaveKeepsTheOldFile) {
+    const Testing::TempDirectory directory;
+    const std::string path = directory.path("a.ini");
+    IniParser parser(';');
+    parser.setKey("s/key", "old");
+    ASSERT_TRUE(parser.save(path));
+    const std::string old = Testing::readFile(path);
+    for (int i = 0; i < 100; ++i) {
+        parser.setKey("s/key" + std::to_string(i), "a longer value");
+    }
+    {
+        const Testing::FileSizeLimit limit(512);
+        EXPECT_FALSE(parser.save(path));
+    }
+    EXPECT_EQ(Testing::readFile(path), old);
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ bool isSavable(ColorMode mode) {
            isColor(mode) || mode == COLOR_MODE_INTEGRAL || mode == COLOR_MODE_FLOAT;
 }
 
+void checkLoadable(const Image& image);
+
 void writeHeader(std::ostream& stream, const Image& image, char type) {
+    checkLoadable(image);
     const int maximum = image.colorMode() == COLOR_MODE_DEPTH ? MAX_16_BIT : MAX_8_BIT;
     stream << 'P' << type << ' ' << image.width() << ' ' << image.height() << ' ' << maximum
            << '\n';
@@ -89,42 +92,52 @@ Header readHeader(std::istream& file) {
     return header;
 }
 
-void readRawSamples(std::istream& file, Image& image) {
-    const auto readRow = [&](int width, uchar* row) {
-        file.read(reinterpret_cast<char*>(row), image.rowBytes());
-        if (image.colorMode() == COLOR_MODE_DEPTH) {
-            for (int x = 0; x < width; ++x) {
-                storePixel<ushort>(row, x, row[2 * x] << 8 | row[2 * x + 1]);
-            }
-        }
-    };
-    forEachRow(image.rect(), readRow, image);
-}
-
-/// Keeps the low bits of each number.
+/// The samples as the image stores them, read aside so that a refusal leaves the image alone and
+/// a stream that cannot tell its length allocates no more than it supplies. Plain numbers keep
+/// their low bits.
 template <typename Sample>
-void readPlainSamples(std::istream& file, Image& image) {
-    const auto readRow = [&](int, uchar* row) {
-        int value = 0;
-        for (size_t i = 0; i < image.rowBytes() / sizeof(Sample) && file >> value; ++i) {
-            storePixel(row, i, static_cast<Sample>(value));
-        }
-    };
-    forEachRow(image.rect(), readRow, image);
+std::string readPlainSamples(std::istream& file, int64_t count) {
+    std::string samples;
+    int value = 0;
+    for (int64_t i = 0; i < count && file >> value; ++i) {
+        const Sample sample = static_cast<Sample>(value);
+        samples.append(reinterpret_cast<const char*>(&sample), sizeof(sample));
+    }
+    return samples;
 }
 
-void readSamples(std::istream& file, const Header& header, Image& image) {
-    if (header.type == PLAIN_GREY) {
-        // Asserts when there are no pixels; the other types load as an image without any.
-        Image().createRef(image);
-    }
+std::string readSamples(std::istream& file, const Header& header) {
+    const int64_t bytes = header.imageBytes();
     if (!header.isPlain()) {
-        readRawSamples(file, image);
-    } else if (image.colorMode() == COLOR_MODE_DEPTH) {
-        readPlainSamples<ushort>(file, image);
-    } else {
-        readPlainSamples<uchar>(file, image);
+        return readAtMost(file, static_cast<size_t>(bytes));
     }
+    if (header.colorMode() == COLOR_MODE_DEPTH) {
+        return readPlainSamples<ushort>(file, bytes / 2);
+    }
+    return readPlainSamples<uchar>(file, bytes);
+}
+
+/// Raw 16-bit samples come most significant byte first.
+void fillRows(Image& image, const std::string& samples, bool swapsBytes) {
+    const char* next = samples.data();
+    const auto fillRow = [&](int width, uchar* row) {
+        std::memcpy(row, next, image.rowBytes());
+        next += image.rowBytes();
+        for (int x = 0; swapsBytes && x < width; ++x) {
+            storePixel<ushort>(row, x, row[2 * x] << 8 | row[2 * x + 1]);
+        }
+    };
+    forEachRow(image.rect(), fillRow, image);
+}
+
+bool isLoadable(const Size& size) {
+    return size.width <= MAX_SIDE && size.height <= MAX_SIDE;
+}
+
+void checkLoadable(const Image& image) {
+    ZR_ASSERT(isLoadable(image.size()), "cannot save an image of "
+                                            << image.size() << ": a file wider or taller than "
+                                            << MAX_SIDE << " pixels would not load");
 }
 
 }  // namespace
@@ -133,24 +146,19 @@ void Image::save(const std::string& path) const {
     const std::string extension = getFileExtention(path);
     ZR_ASSERT(extension == ".pgm" || extension == ".ppm" || extension == ".ascii",
               "Cannot save extension " << extension << EXTENSION_HINT);
-    createParentDirectories(path);
     ZR_ASSERT(isSavable(colorMode_), "cannot case file format " << colorMode_);
+    checkLoadable(*this);
+    createParentDirectories(path);
 
-    // In memory first: an image that its writer refuses must not cost an existing file.
-    std::ostringstream content;
-    content.exceptions(std::ios::badbit);
-    content.imbue(std::locale::classic());
-    if (extension == ".ascii") {
-        saveAscii(content);
-    } else {
-        savePgm(content);
-    }
-
-    std::ofstream file(path, std::ios::binary);
-    ZR_ASSERT(file, "cannot open file " << path << "\nError: " << std::strerror(errno));
-    file << content.str();
-    file.close();
-    ZR_ASSERT(file, "cannot write file " << path << "\nError: " << std::strerror(errno));
+    const std::string error = writeFileWhole(path, [&](std::ostream& file) {
+        file.imbue(std::locale::classic());
+        if (extension == ".ascii") {
+            saveAscii(file);
+        } else {
+            savePgm(file);
+        }
+    });
+    ZR_ASSERT(error.empty(), error);
 }
 
 void Image::savePgm(std::ostream& stream) const {
@@ -204,10 +212,16 @@ void Image::loadPgm(const std::string& path) {
     // A few bytes of header must not make us allocate gigabytes.
     const int64_t leastBytes = header.isPlain() ? header.pixelCount() : header.imageBytes();
     ZR_ASSERT(canSupply(file, leastBytes), "error while reading file " << path);
+    const std::string samples = readSamples(file, header);
+    ZR_ASSERT(file && static_cast<int64_t>(samples.size()) == header.imageBytes(),
+              "error while reading file " << path);
+    if (header.type == PLAIN_GREY && header.pixelCount() == 0) {
+        // Asserts; the other types load as an image without pixels.
+        Image().createRef(Image(header.size, header.colorMode()));
+    }
 
     create(header.size, header.colorMode());
-    readSamples(file, header, *this);
-    ZR_ASSERT(file, "error while reading file " << path);
+    fillRows(*this, samples, !header.isPlain() && colorMode_ == COLOR_MODE_DEPTH);
 }
 
 void Image::load(const std::string& path, ColorMode colorMode) {

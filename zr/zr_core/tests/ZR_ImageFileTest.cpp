@@ -1,5 +1,9 @@
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "TestFiles.h"
 #include "TestImages.h"
@@ -142,6 +146,45 @@ TEST_F(ImageFile, AllocatesNothingForPixelsThatTheFileCannotHold) {
     for (const char* content : {"P5 46000 46000 255\nA", "P2 46000 46000 255\n1"}) {
         EXPECT_ASSERTION(image.loadPgm(directory.write("in", content)), "error while reading file");
         ASSERT_EQ(image.size(), Size(1, 1));
+    }
+}
+
+TEST_F(ImageFile, AFailedWriteKeepsTheOldFile) {
+    const std::string path = directory.path("a.pgm");
+    const Image small = makeRow(COLOR_MODE_MONO, {1, 2, 3});
+    small.save(path);
+    const std::string old = readFile(path);
+    {
+        const FileSizeLimit limit(1000);
+        EXPECT_ASSERTION(Image(Size(100, 100), COLOR_MODE_MONO).save(path), "File too large");
+    }
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(listNames(directory.path()), std::vector<std::string>{"a.pgm"});
+}
+
+TEST_F(ImageFile, RefusesWhatWouldNotLoadBeforeTouchingTheDisk) {
+    for (const Size size : {Size(100000, 1), Size(1, 100000)}) {
+        EXPECT_ASSERTION(Image(size, COLOR_MODE_MONO).save(directory.path("new/wide.pgm")),
+                         "pixels would not load");
+        std::ostringstream stream;
+        EXPECT_ASSERTION(Image(size, COLOR_MODE_MONO).saveAscii(stream), "would not load");
+        EXPECT_EQ(stream.str(), "");
+    }
+    EXPECT_ASSERTION(Image(Size(2, 2), COLOR_MODE_MONO16).save(directory.path("new/a.pgm")),
+                     "cannot case file format");
+    EXPECT_FALSE(isDirectory(directory.path("new")));
+}
+
+TEST_F(ImageFile, APipeGetsNoMoreRoomThanItSupplies) {
+    const std::string pipe = directory.path("pipe.pgm");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const char* content : {"P5 20000 20000 255\nab", "P2 20000 20000 255\n1 2"}) {
+        std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << content; });
+        Image image = makeRow(COLOR_MODE_MONO, {1, 2, 3});
+        EXPECT_ASSERTION(image.loadPgm(pipe), "error while reading file");
+        writer.join();
+        EXPECT_EQ(image.size(), Size(3, 1)) << content;
+        EXPECT_EQ(image.data()[2], 3);
     }
 }
 

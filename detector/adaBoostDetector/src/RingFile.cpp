@@ -281,20 +281,20 @@ bool ClassifierRing::save(std::string path) const {
     if (!isStorable()) {
         return false;
     }
-    std::ofstream file(path, std::ios::binary);
-    file.imbue(std::locale::classic());
-    file << name_ << '\n' << cascades_.size() << '\n';
-    for (const CascadePtr& cascade : cascades_) {
-        cascade->save(file);
-        file << '\n';
-    }
-    file << CONFIG_MARKER << '\n';
-    for (const auto& [key, value] : config_) {
-        file << key << '=' << value << '\n';
-    }
-    file << LOG_MARKER << '\n' << log_;
-    file.close();
-    return !file.fail();
+    const auto write = [&](std::ostream& file) {
+        file.imbue(std::locale::classic());
+        file << name_ << '\n' << cascades_.size() << '\n';
+        for (const CascadePtr& cascade : cascades_) {
+            cascade->save(file);
+            file << '\n';
+        }
+        file << CONFIG_MARKER << '\n';
+        for (const auto& [key, value] : config_) {
+            file << key << '=' << value << '\n';
+        }
+        file << LOG_MARKER << '\n' << log_;
+    };
+    return ZR::writeFileWhole(path, write).empty();
 }
 
 bool ClassifierRing::isStorable() const {

@@ -325,25 +325,24 @@ bool ClassifierRing::saveHeader(const std::string& path) const {
     if (!canNameSource(name) || !std::all_of(cascades_.begin(), cascades_.end(), canBeSource)) {
         return false;
     }
-    std::ofstream file(path);
-    file.imbue(std::locale::classic());
     const mapStringString values = {{"name", name}, {"time", ZR::fullTime()}};
     const auto prefix = [&](size_t index) { return name + "_r" + std::to_string(index); };
     const char* const separator = cascades_.size() > MAX_CASCADES_WITHOUT_SEPARATOR ? "_" : "";
-
-    file << fillIn(FILE_HEAD, values);
-    for (size_t i = 0; i < cascades_.size(); ++i) {
-        cascades_[i]->writeClassifier(file, prefix(i), separator);
-    }
-    file << "    std::vector<CascadedClassifier*> classifiersVec;\n";
-    for (size_t i = 0; i < cascades_.size(); ++i) {
-        file << "    classifiersVec.push_back(&" << prefix(i) << "_cascadedClassifier);\n";
-    }
-    file << fillIn(RING, values) << "    mapStringString config; \n";
-    for (const auto& [key, value] : config_) {
-        file << "    config[" << toLiteral(key) << "]=" << toLiteral(value) << ";\n";
-    }
-    file << fillIn(FILE_TAIL, values);
-    file.close();
-    return !file.fail();
+    const auto write = [&](std::ostream& file) {
+        file.imbue(std::locale::classic());
+        file << fillIn(FILE_HEAD, values);
+        for (size_t i = 0; i < cascades_.size(); ++i) {
+            cascades_[i]->writeClassifier(file, prefix(i), separator);
+        }
+        file << "    std::vector<CascadedClassifier*> classifiersVec;\n";
+        for (size_t i = 0; i < cascades_.size(); ++i) {
+            file << "    classifiersVec.push_back(&" << prefix(i) << "_cascadedClassifier);\n";
+        }
+        file << fillIn(RING, values) << "    mapStringString config; \n";
+        for (const auto& [key, value] : config_) {
+            file << "    config[" << toLiteral(key) << "]=" << toLiteral(value) << ";\n";
+        }
+        file << fillIn(FILE_TAIL, values);
+    };
+    return ZR::writeFileWhole(path, write).empty();
 }

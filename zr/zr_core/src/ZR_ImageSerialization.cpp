@@ -87,10 +87,9 @@ void Image::saveImageToHeader(const std::string& fileName) const {
     const std::string name = getFileNameBase(fileName);
     ZR_ASSERT(isIdentifier(name), "'" << name << "' cannot name a function");
 
-    std::ofstream file(fileName);
-    writeBuilder(file, *this, name);
-    file.close();
-    ZR_ASSERT(file, "cannot write in file " << fileName << "\n");
+    const std::string error =
+        writeFileWhole(fileName, [&](std::ostream& file) { writeBuilder(file, *this, name); });
+    ZR_ASSERT(error.empty(), error);
 }
 
 template <typename T>

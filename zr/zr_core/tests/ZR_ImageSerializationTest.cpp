@@ -52,7 +52,7 @@ TEST(ImageSerialization, WritesSourceTextAndNumbers) {
     EXPECT_CONTAINS(readFile(directory.path("logo.h")),
                     "data_logo[1][5] = \n\t{\n\t\"dmpp\", \n\t};");
     EXPECT_ASSERTION(image.saveImageToHeader(directory.path("a-b.h")), "cannot name a function");
-    EXPECT_ASSERTION(image.saveImageToHeader(FULL_DISK), "cannot write in file /dev/full");
+    EXPECT_ASSERTION(image.saveImageToHeader(FULL_DISK), "cannot write file /dev/full");
 
     std::ostringstream stream;
     image.saveAsciiBase<uchar>(stream);

@@ -40,9 +40,10 @@ public:
 
     /// Appends this aggregator to `dotFile()` as one node.
     void saveToDot();
-    /// Writes a whole dot file, making its directories; asserts when it cannot be opened.
+    /// Writes a whole dot file of this aggregator, making its directories, and leaves `dotFile()`
+    /// alone. Asserts when the file cannot be written, keeping what the path held before.
     void saveToDot(const std::string& path);
-    /// Shared by all aggregators, and closed unless somebody opens it.
+    /// Shared by all aggregators for `saveToDot()`, and closed unless somebody opens it.
     static std::ofstream& dotFile();
 
     friend std::ostream& operator<<(std::ostream& out, const StateAggregator& aggregator);
@@ -50,6 +51,8 @@ public:
 private:
     template <typename Action>
     void forEachState(Action action) const;
+    /// This aggregator as one node of a dot graph.
+    std::string dotNode();
 
     static int numBaseStates_;
     static std::ofstream dotFile_;

@@ -58,7 +58,9 @@ TEST(StateAggregator, ReplacesTheDotFileWithAnEscapedTable) {
                   "<tr><td border=\"1\">WordState</td><td align=\"left\" border=\"1\">"
                   "f(a&lt;b)<br align=\"left\"/>&amp;&gt;<br align=\"left\"/></td></tr>\n"
                   "</table>>]\n}\n\n");
-    EXPECT_ASSERTION(states.saveToDot(directory.path()), "dotFile_.is_open()");
+    EXPECT_TRUE(StateAggregator::dotFile().is_open());
+    StateAggregator::dotFile().close();
+    EXPECT_ASSERTION(states.saveToDot(directory.path()), "cannot open file ");
 }
 
 // The last test of the file: it uses up the process's ids.

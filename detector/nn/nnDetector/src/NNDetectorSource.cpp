@@ -213,9 +213,7 @@ void NnDetector::saveToCpp(std::ostream& out, const std::string& name) const {
 void NnDetector::saveToCpp(const std::string& path) const {
     std::ostringstream source;
     saveToCpp(source, ZR::getFileNameBase(path));
-    std::ofstream file(path);
-    ZR_ASSERT(file, "cannot open file " << path);
-    file << source.str();
-    file.close();
-    ZR_ASSERT(file, "cannot write file " << path);
+    const std::string error =
+        ZR::writeFileWhole(path, [&](std::ostream& file) { file << source.str(); });
+    ZR_ASSERT(error.empty(), error);
 }

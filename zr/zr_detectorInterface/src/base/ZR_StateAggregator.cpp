@@ -41,28 +41,29 @@ void StateAggregator::reset() {
     forEachState([](BaseState& state) { state.reset(); });
 }
 
-void StateAggregator::saveToDot() {
+std::string StateAggregator::dotNode() {
     std::ostringstream node;
     node << '"' << static_cast<const void*>(this) << '"'
          << "[shape=plaintext label = <<table border=\"0\" cellspacing=\"0\">";
     forEachState([&](BaseState& state) { state.saveToDot(node, this); });
     node << "</table>>]\n";
-    dotFile_ << node.str();
+    return node.str();
+}
+
+void StateAggregator::saveToDot() {
+    dotFile_ << dotNode();
 }
 
 void StateAggregator::saveToDot(const std::string& path) {
     createParentDirectories(path);
-    // A stream that is still open would refuse the path and yet pass the check.
-    dotFile_.close();
-    dotFile_.open(path);
-    ZR_ASSERT(dotFile_.is_open(), path);
-
-    dotFile_ << "digraph {\n"
+    const std::string node = dotNode();
+    const std::string error = writeFileWhole(path, [&](std::ostream& file) {
+        file << "digraph {\n"
              << "rankdir=LR\n"
-             << "node[fontname=\"monospace\"]\n";
-    saveToDot();
-    dotFile_ << "}\n\n";
-    dotFile_.close();
+             << "node[fontname=\"monospace\"]\n"
+             << node << "}\n\n";
+    });
+    ZR_ASSERT(error.empty(), error);
 }
 
 std::ofstream& StateAggregator::dotFile() {

@@ -18,7 +18,7 @@ using LogSink = void (*)(LogPriority priority, const char* tag, const char* text
 /// error elsewhere.
 void writeLog(LogPriority priority, const std::string& text);
 
-/// Sends the records to `sink` instead and returns the sink that had them before.
+/// Sends the records to `sink` instead and returns the sink that had them before; null drops them.
 LogSink setLogSink(LogSink sink);
 
 /// Where engines keep their profiles: on a phone's shared storage, elsewhere under the temporary

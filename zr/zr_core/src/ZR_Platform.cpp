@@ -34,6 +34,9 @@ LogSink logSink = writeToSystemLog;
 }  // namespace
 
 void writeLog(LogPriority priority, const std::string& text) {
+    if (!logSink) {
+        return;
+    }
     logSink(priority, LOG_TAG, text.substr(0, MAX_LOG_RECORD_LENGTH).c_str());
 }
 

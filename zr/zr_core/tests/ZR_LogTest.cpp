@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "TestLog.h"
+#include "ZR_Assert.h"
+#include "ZR_Platform.h"
 
 namespace ZR {
 namespace {
@@ -59,6 +61,13 @@ TEST(Log, TryReportsEachKindOfExceptionAndRecovers) {
     EXPECT_CONTAINS(log.records()[1].text, "' standart exception occured: odd\n");
     EXPECT_EQ(log.records()[2].text,
               "during execution of command 'throw 1;' non-standart exception occured\n");
+}
+
+TEST(Log, ANullSinkDropsTheRecords) {
+    const Platform::LogSink outer = Platform::setLogSink(nullptr);
+    ZR_LOG_ERROR("dropped");
+    EXPECT_THROW(ZR_ASSERT(false, "logs twice"), const char*);
+    EXPECT_EQ(Platform::setLogSink(outer), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ZR_Stream.h"
 
+#include <algorithm>
 #include <iomanip>
 
 namespace ZR {
@@ -7,13 +8,20 @@ namespace {
 
 constexpr int FLOAT_DIGITS = 7;
 constexpr int DOUBLE_DIGITS = 16;
+constexpr size_t MIN_READ_CHUNK = 4096;
 
 }  // namespace
 
 std::string readAtMost(std::istream& stream, size_t count) {
-    std::string text(count, '\0');
-    stream.read(text.data(), static_cast<std::streamsize>(count));
-    text.resize(static_cast<size_t>(stream.gcount()));
+    // Grows as the bytes arrive: a count taken from a file may be far more than the stream holds.
+    std::string text;
+    while (text.size() < count && stream) {
+        const size_t start = text.size();
+        const size_t chunk = std::min(count - start, std::max(MIN_READ_CHUNK, start));
+        text.resize(start + chunk);
+        stream.read(text.data() + start, static_cast<std::streamsize>(chunk));
+        text.resize(start + static_cast<size_t>(stream.gcount()));
+    }
     return text;
 }
 

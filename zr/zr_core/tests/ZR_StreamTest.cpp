@@ -68,5 +68,14 @@ TEST(Stream, WritesAMapAsADotTable) {
               "<td border=\"1\"><v></td></tr></table>");
 }
 
+TEST(Stream, ReadsAtMostWhatTheStreamHolds) {
+    std::istringstream stream("abc");
+    EXPECT_EQ(readAtMost(stream, size_t{1} << 40), "abc");
+    std::istringstream longer(std::string(10000, 'x') + "yz");
+    EXPECT_EQ(readAtMost(longer, 10001), std::string(10000, 'x') + "y");
+    EXPECT_EQ(readAtMost(longer, 5), "z");
+    EXPECT_EQ(readAtMost(longer, 5), "");
+}
+
 }  // namespace
 }  // namespace ZR

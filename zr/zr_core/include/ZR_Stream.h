@@ -40,8 +40,11 @@ bool canSupply(std::istream& stream, uint64_t bytes);
 /// Consumes the literal `str`, skipping no white space; asserts when something else stands there.
 void readString(std::istream& stream, const std::string& str);
 
-/// Writes values so that they can be read back: strings quoted, floats with 7 digits and doubles
-/// with 16. That precision stays set on the wrapped stream, which must outlive the wrapper.
+/// Writes strings quoted, so that they read back exactly, floats with 7 significant digits and
+/// doubles with 16. A number reads back within half a unit of its last digit, often as another
+/// float or double than the one written: an exact round trip would take 9 and 17 digits, and the
+/// stored files keep these. That precision stays set on the wrapped stream, which must outlive the
+/// wrapper.
 class StreamO {
 public:
     explicit StreamO(std::ostream& stream) : stream_(stream) {}

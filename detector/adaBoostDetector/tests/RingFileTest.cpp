@@ -167,4 +167,17 @@ TEST_F(RingFile, WritesNothingThatItCouldNotReadBack) {
     EXPECT_FALSE(ring_.save(directory_.path("none/a.ring")));
 }
 
+TEST_F(RingFile, AFailedWriteKeepsTheOldFileAndItsSource) {
+    const std::string source = directory_.write("ring.h", "before");
+    directory_.write("b.ring", "before");
+    {
+        const FileSizeLimit limit(64);
+        EXPECT_FALSE(ring_.save(path_));
+        EXPECT_FALSE(ring_.saveHeader(source));
+    }
+    EXPECT_EQ(readFile(path_), "before");
+    EXPECT_EQ(readFile(source), "before");
+    EXPECT_EQ(listNames(directory_.path()), (std::vector<std::string>{"b.ring", "ring.h"}));
+}
+
 }  // namespace

@@ -322,10 +322,8 @@ std::string writeFileWhole(const std::string& path,
     }
     std::string name;
     const Descriptor file(createFileBeside(target, name));
-    if (file.get() < 0 && exists && (errno == EACCES || errno == EPERM)) {
-        return writeInPlace(path, target,
-                            write);  // A file that may be written in a folder that may not.
-    }
+    // A folder that takes no new file is refused, even when the file itself may be written: a
+    // write in place that fails half way would lose the old file.
     if (file.get() < 0) {
         return failure("cannot open file ", path, errno);
     }

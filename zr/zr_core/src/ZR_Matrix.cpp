@@ -30,6 +30,13 @@ void readElement(std::istream& stream, float& value) {
     value = static_cast<float>(stream ? wide : 0);
 }
 
+/// What `save` can write: "inf" and "nan" would be written but not read back.
+bool isFinite(const Matrix& matrix) {
+    const float* const values = matrix.data();
+    return std::all_of(values, values + matrix.size().area(),
+                       [](float value) { return std::isfinite(value); });
+}
+
 /// Stops when the stream fails, so that a damaged size allocates no more than the text holds.
 std::vector<float> readElements(std::istream& stream, const Size& size) {
     std::vector<float> values;
@@ -160,6 +167,9 @@ Matrix::operator Point3dF() const {
 }
 
 bool Matrix::save(std::ostream& stream) const {
+    if (!isFinite(*this)) {
+        return false;
+    }
     stream << size_.width << " " << size_.height << "\n";
     for (int k = 0; k < size_.area(); ++k) {
         stream << data_[k] << ((k + 1) % size_.width == 0 ? " \n" : " ");
@@ -168,6 +178,9 @@ bool Matrix::save(std::ostream& stream) const {
 }
 
 bool Matrix::save(const std::string& path) const {
+    if (!isFinite(*this)) {
+        return false;
+    }
     createParentDirectories(path);
     return writeFileWhole(path, [&](std::ostream& file) { save(file); }).empty();
 }

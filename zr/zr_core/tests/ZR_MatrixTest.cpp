@@ -228,6 +228,17 @@ TEST(Matrix, LoadsWhatItSaves) {
         EXPECT_EQ(matrix.isEmpty(), size == Size());
     }
     EXPECT_FALSE(matrix.load(directory.write("huge", "1 1 1e39")));
+
+    ASSERT_TRUE(tiny.save(path));
+    for (const float bad : {std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        const float row[] = {1, bad};
+        std::stringstream stream;
+        EXPECT_FALSE(Matrix(Size(2, 1), row).save(stream)) << bad;
+        EXPECT_EQ(stream.str(), "");
+        EXPECT_FALSE(Matrix(Size(2, 1), row).save(path)) << bad;
+        ASSERT_TRUE(matrix.load(path));
+        EXPECT_EQ(matrix.size(), tiny.size());
+    }
 }
 
 TEST(Matrix, AFailedSaveKeepsTheOldFile) {

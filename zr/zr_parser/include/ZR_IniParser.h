@@ -14,7 +14,9 @@ public:
     explicit IniParser(char commentChar) : commentChar_(commentChar) {}
 
     /// Adds the entries up to the first bad line and returns its number; 0 when there is none, -1
-    /// when the input cannot be read. Asserts on a value whose closing quote is missing.
+    /// when the input cannot be read. An entry is bad, too, under a header whose name holds the
+    /// separator followed by what a key cannot hold, such as [a/b-c]. Asserts on a value whose
+    /// closing quote is missing.
     int load(std::istream& in);
     /// Reads only a regular file of at most 1 MiB; another gives -1 and a message on standard
     /// error.

@@ -163,7 +163,18 @@ int IniParser::parseCurrentLine(const std::string& line, const int& lineNumber,
         writeError("Incorrect 'key-value' pair: '" + line + "'");
         return lineNumber;
     }
-    setKey(section + separator_ + key, value);
+    // A header such as [a/b-c] would store the key b-c/k in the section a, which no line of a file
+    // can hold: such an entry is bad, so that whatever loads saves and loads back.
+    const std::string fullKey = section + separator_ + key;
+    std::string storedSection;
+    std::string storedKey;
+    splitFullKey(fullKey, storedSection, storedKey);
+    if (!isKeyCorrect(storedKey)) {
+        writeError("Incorrect key '" + storedKey + "' of the section '" + storedSection +
+                   "' in line '" + line + "'");
+        return lineNumber;
+    }
+    setKey(fullKey, value);
     return 0;
 }
 

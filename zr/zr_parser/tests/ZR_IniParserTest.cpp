@@ -50,6 +50,15 @@ TEST(IniParser, StopsAtTheFirstBadLine) {
         EXPECT_TRUE(parser.hasKey("before"));
         EXPECT_FALSE(parser.hasKey("after"));
     }
+    // A header with the separator stores the rest of its name in the key, which must be one.
+    IniParser sections(';');
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load(sections, "[s/b]\nkey = 1\n[s/b-c]\nkey = 1"), 4);
+    EXPECT_CONTAINS(testing::internal::GetCapturedStderr(), "Incorrect key 'b-c/key'");
+    EXPECT_EQ(sections.getKey("s/b/key", ""), "1");
+    std::ostringstream saved;
+    EXPECT_TRUE(sections.save(saved));
+
     IniParser parser(';');
     EXPECT_ASSERTION(load(parser, "key = \"a;b\""),
                      "Closing quote is missing in the end of value: a");

@@ -3,6 +3,7 @@
 
 #include "ZR_Assert.h"
 #include "ZR_BlockPlacement.h"
+#include "ZR_Draw.h"
 #include "ZR_ImageTransform.h"
 #include "ZR_Pixels.h"
 
@@ -31,7 +32,9 @@ void replicateBorder(Image& image, const Rect& inner) {
 
 void copyImage(const Image& source, Image& target, const Rect& rect, const Point& point) {
     if (!target.isCreated()) {
+        // Only the block is copied: the rest of a new target must not be left as it was allocated.
         target.create(source.size(), source.colorMode());
+        zero(target);
     }
     ZR_CHECK_COLOR_MODE(target, source.colorMode());
 
@@ -55,7 +58,10 @@ void copyImage(const Image& source, Image& target, const Rect& rect) {
         target.reset();
         return;
     }
-    target.create(source.size(), source.colorMode());
+    if (target.size() != source.size() || target.colorMode() != source.colorMode()) {
+        target.create(source.size(), source.colorMode());
+        zero(target);
+    }
     const Rect area = wholeIfDefault(rect, source);
     copyImage(source, target, area, Point(area.left, area.top));
 }

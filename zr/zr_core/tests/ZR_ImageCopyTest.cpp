@@ -34,6 +34,15 @@ TEST(ImageCopy, ClipsToBothImages) {
     EXPECT_ASSERTION(copyImage(numbered(), colour, Rect(), Point()), "but need COLOR_MODE_MONO");
 }
 
+TEST(ImageCopy, ClearsANewTargetOutsideWhatItCopies) {
+    Image moved;
+    copyImage(numbered(), moved, Rect(1, 1, 3, 3), Point(0, 0));
+    EXPECT_EQ(elementsOf(moved), (Bytes{5, 6, 0, 8, 9, 0, 0, 0, 0}));
+    Image kept;
+    copyImage(numbered(), kept, Rect(1, 1, 2, 2));
+    EXPECT_EQ(elementsOf(kept), (Bytes{0, 0, 0, 0, 5, 0, 0, 0, 0}));
+}
+
 TEST(ImageCopy, ToleratesOverlap) {
     Image image = numbered();
     copyImage(image, image, Rect(0, 0, 2, 2), Point(1, 1));

@@ -4,9 +4,10 @@
 // The kernel is not flipped. Strides count floats. Nothing is checked or allocated, nothing outside
 // the planes is read, and the planes must not overlap.
 //
-// The order of each sum is fixed, so that every processor gives the same bits. It starts at the
-// bias and follows the kernel, except in the columns that a 3 x 3 kernel at step 1 has left over
-// after its whole vectors.
+// The order of each sum is fixed, so that every processor gives the same bits while no value is
+// subnormal: the NEON vectors of 32-bit ARM flush subnormal floats to zero, its scalar code and
+// other processors keep them. The sum starts at the bias and follows the kernel, except in the
+// columns that a 3 x 3 kernel at step 1 has left over after its whole vectors.
 
 namespace ZR {
 

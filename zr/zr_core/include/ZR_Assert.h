@@ -16,11 +16,12 @@ inline std::string backTrace() {
 
 namespace detail {
 
-/// Whether an operation would read what it writes: the same object, unless an overload knows how
-/// such objects share memory.
+/// Why an operation that reads `source` cannot write `target`, or null when it can. Objects that
+/// own their data conflict only when they are one object; `Image` has overloads that know views.
 template <typename Source, typename Target>
-bool overlaps(const Source& source, const Target& target) {
-    return static_cast<const void*>(&source) == static_cast<const void*>(&target);
+const char* inPlaceConflict(const Source& source, const Target& target) {
+    const bool same = static_cast<const void*>(&source) == static_cast<const void*>(&target);
+    return same ? "is" : nullptr;
 }
 
 [[noreturn, gnu::cold]] void failAssertion(const char* heading, const char* file, int line,
@@ -76,8 +77,14 @@ bool overlaps(const Source& source, const Target& target) {
     ZR_ASSERT_AS((image).size() == (needed), "(" #image ").size() == (" #needed ")", \
                  "have " << (image).size() << ", but need " << (needed))
 
-/// For operations that create their target, which would free or overwrite the pixels they are
-/// about to read: of the same image, or of a reference to its memory.
-#define ZR_CHECK_DISTINCT(source, target)                                              \
-    ZR_ASSERT_AS(!::ZR::detail::overlaps(source, target), "&" #source " != &" #target, \
-                 "cannot work in place")
+/// For an operation that reads `source` and writes `target`. With a size and a mode, `target` is
+/// first made in them; without, it is written as it is. Refuses one object, pixel bytes that are
+/// both read and written, and a reference to pixels that making the target would free. The
+/// explanation reads "cannot work in place: source <how> target".
+#define ZR_CHECK_DISTINCT(source, target, ...)                                                \
+    do {                                                                                      \
+        const char* const zrConflict =                                                        \
+            ::ZR::detail::inPlaceConflict(source, target __VA_OPT__(, ) __VA_ARGS__);         \
+        ZR_ASSERT_AS(!zrConflict, "distinct(" #source ", " #target ")",                       \
+                     "cannot work in place: " #source " " << zrConflict << " " #target "\n"); \
+    } while (false)

@@ -14,6 +14,12 @@ namespace ZR {
 
 class ArchiveI;
 class ArchiveO;
+class Image;
+
+namespace detail {
+const char* inPlaceConflict(const Image& source, const Image& target, const Size& size,
+                            ColorMode colorMode);
+}
 
 /// A rectangle of pixels, stored row by row. An image owns a compact buffer, is a view that shares
 /// another image's buffer, or refers to foreign memory; in the last two cases its rows may lie
@@ -134,6 +140,8 @@ public:
     void saveAsciiBase(std::ostream& stream) const;
 
 private:
+    friend const char* detail::inPlaceConflict(const Image&, const Image&, const Size&, ColorMode);
+
     ptrdiff_t offset(int x, int y) const { return y * pitch() + ptrdiff_t{x} * depth_; }
 
     int width_ = 0;
@@ -147,8 +155,18 @@ private:
 
 namespace detail {
 
-/// Whether they are one image, or their pixels share a byte.
+/// Whether they are one image, or a row of one shares a byte with a row of the other. Views of
+/// one buffer whose columns or rows differ share none.
 bool overlaps(const Image& a, const Image& b);
+
+/// Why an operation that reads `source` cannot make `target` in `size` and `colorMode` and write
+/// it, as a phrase between their names; null when it can. Making it anew gives the target a buffer
+/// of its own, so then only a source that refers to the target's old buffer without keeping it
+/// alive conflicts; a target that keeps its buffer must share no pixel byte with the source.
+const char* inPlaceConflict(const Image& source, const Image& target, const Size& size,
+                            ColorMode colorMode);
+/// The same for a target that is written as it is.
+const char* inPlaceConflict(const Image& source, const Image& target);
 
 }  // namespace detail
 

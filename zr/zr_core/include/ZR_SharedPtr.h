@@ -68,6 +68,8 @@ public:
     }
 
     T* get() const { return pointer_; }
+    /// Whether this holder alone keeps the object alive, so that letting go of it frees it.
+    bool isUnique() const { return counter_ && counter_ != &staticCounter_ && *counter_ == 1; }
     bool operator!() const { return pointer_ == nullptr; }
     explicit operator bool() const { return pointer_ != nullptr; }
 

@@ -46,8 +46,8 @@ void adaptiveImage(const Image& integral, const Image& source, Image& destinatio
     ZR_CHECK_COLOR_MODE(source, COLOR_MODE_MONO);
     ZR_ASSERT_GT(blockSize, 0);
     ZR_ASSERT_CONTAINS(integralSourceRect(integral), source.rect());
-    ZR_CHECK_DISTINCT(integral, destination);
-    ZR_CHECK_DISTINCT(source, destination);
+    ZR_CHECK_DISTINCT(integral, destination, source.size(), COLOR_MODE_MONO);
+    ZR_CHECK_DISTINCT(source, destination, source.size(), COLOR_MODE_MONO);
     destination.create(source.size(), COLOR_MODE_MONO);
     fill(destination, MID_GREY);
     detail::forEachBlockMean(integral, source.size(), blockSize, [&](int x, int y, uchar mean) {

@@ -50,9 +50,10 @@ void applyFilter(const Image& source, Image& target, const Image& filter) {
     ZR_CHECK_COLOR_MODE(filter, COLOR_MODE_FLOAT);
     ZR_ASSERT(filter.width() % 2 == 1 && filter.height() % 2 == 1,
               "incorrect filter size: " << filter.size());
-    ZR_CHECK_DISTINCT(source, target);
-    ZR_CHECK_DISTINCT(filter, target);
-    target.create(outputSize(source, filter, 1), COLOR_MODE_FLOAT);
+    const Size size = outputSize(source, filter, 1);
+    ZR_CHECK_DISTINCT(source, target, size, COLOR_MODE_FLOAT);
+    ZR_CHECK_DISTINCT(filter, target, size, COLOR_MODE_FLOAT);
+    target.create(size, COLOR_MODE_FLOAT);
     CHECK_PACKED(source, "source");
     CHECK_PACKED(filter, "filter");
 

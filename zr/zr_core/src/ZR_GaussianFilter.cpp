@@ -43,7 +43,7 @@ void applyFilter1d(const Image& source, Image& destination, const Image& filter,
     ZR_ASSERT(filter.width() % 2 == 1, "incorrect filter size: " << filter.size());
     ZR_CHECK_COLOR_MODE(filter, COLOR_MODE_FLOAT);
     ZR_ASSERT_EQ(source.depth(), int{sizeof(T)});
-    ZR_CHECK_DISTINCT(source, destination);
+    ZR_CHECK_DISTINCT(source, destination, source.size(), source.colorMode());
     destination.create(source.size(), source.colorMode());
 
     for (int y = 0; y < source.height(); ++y) {

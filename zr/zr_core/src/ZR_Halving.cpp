@@ -107,12 +107,13 @@ void halveAsWhole(const Image& source, Image& target, const Rect& targetRect) {
 void scaleHalfImage(const Image& source, Image& target, Rect roi) {
     ZR_ASSERT(source.rect().contains(roi),
               "source.rect() = " << source.rect() << ", roi = " << roi);
-    ZR_CHECK_DISTINCT(source, target);
-    if (halved(source.size()).isEmpty()) {
+    const Size size = halved(source.size());
+    ZR_CHECK_DISTINCT(source, target, size.isEmpty() ? Size(1, 1) : size, source.colorMode());
+    if (size.isEmpty()) {
         detail::keepFirstPixel(source, target);
         return;
     }
-    target.create(halved(source.size()), source.colorMode());
+    target.create(size, source.colorMode());
     if (source.colorMode() != COLOR_MODE_MONO && source.colorMode() != COLOR_MODE_DEPTH) {
         ZR_ASSERT(0, "have " << source.colorMode() << detail::NEED_MONO_OR_DEPTH);
     }
@@ -121,7 +122,7 @@ void scaleHalfImage(const Image& source, Image& target, Rect roi) {
 }
 
 void zoomImageTwice(const Image& source, Image& target, Rect targetRect) {
-    ZR_CHECK_DISTINCT(source, target);
+    ZR_CHECK_DISTINCT(source, target, halved(source.size()), source.colorMode());
     target.create(halved(source.size()), source.colorMode());
     ZR_ASSERT_CONTAINS(target.rect(), targetRect);
     halveInto(source, target, wholeIfDefault(targetRect, target));

@@ -213,7 +213,7 @@ void computeIntegralHog(const uchar* data, int stride, Image& hog, const Rect& r
 void computeIntegralHog(const Image& image, Image& hog, const Rect& rect, ColorMode mode) {
     ZR_CHECK_FOR_CREATION(image);
     ZR_ASSERT_CONTAINS(image.rect(), rect);
-    ZR_CHECK_DISTINCT(image, hog);
+    ZR_CHECK_DISTINCT(image, hog, Rect(-1, -1, rect.width(), rect.height()).size(), mode);
     computeIntegralHog(image.data(), static_cast<int>(image.pitch()), hog, rect, mode);
 }
 

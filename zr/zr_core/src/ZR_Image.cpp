@@ -1,5 +1,6 @@
 #include "ZR_Image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
@@ -176,21 +177,81 @@ std::ostream& operator<<(std::ostream& stream, const Image& image) {
     return stream << ")";
 }
 
+namespace {
+
+uintptr_t firstByte(const Image& image) {
+    return reinterpret_cast<uintptr_t>(image.data());
+}
+
+/// One past the last pixel byte of an image with pixels.
+uintptr_t endByte(const Image& image) {
+    const auto lastRow = static_cast<uintptr_t>(image.height() - 1) * image.stripLength();
+    return firstByte(image) + lastRow + image.rowBytes();
+}
+
+bool hasPixels(const Image& image) {
+    return image.data() && image.size().area() > 0;
+}
+
+/// Rows start further apart as they go down, and all are as long: of the rows of `b` that start
+/// before a row of `a` ends, the last one reaches furthest.
+bool rowsMeet(const Image& a, const Image& b) {
+    const uintptr_t bFirst = firstByte(b);
+    const uintptr_t bEnd = endByte(b);
+    const uintptr_t bPitch = b.stripLength();
+    for (int y = 0; y < a.height(); ++y) {
+        const uintptr_t begin = firstByte(a) + static_cast<uintptr_t>(y) * a.stripLength();
+        const uintptr_t end = begin + a.rowBytes();
+        if (begin >= bEnd) {
+            return false;
+        }
+        if (end <= bFirst) {
+            continue;
+        }
+        const uintptr_t lastRow = bPitch == 0 ? 0 : (end - 1 - bFirst) / bPitch;
+        const uintptr_t row = std::min<uintptr_t>(lastRow, b.height() - 1);
+        if (bFirst + row * bPitch + b.rowBytes() > begin) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool detail::overlaps(const Image& a, const Image& b) {
-    const auto bytesOf = [](const Image& image) {
-        const auto first = reinterpret_cast<uintptr_t>(image.data());
-        const auto end = first + (image.height() - 1) * image.pitch() + image.rowBytes();
-        return std::pair(first, end);
-    };
     if (&a == &b) {
         return true;
     }
-    if (a.size().area() == 0 || b.size().area() == 0 || !a.data() || !b.data()) {
+    if (!hasPixels(a) || !hasPixels(b)) {
         return false;
     }
-    const auto [aFirst, aEnd] = bytesOf(a);
-    const auto [bFirst, bEnd] = bytesOf(b);
-    return aFirst < bEnd && bFirst < aEnd;
+    if (endByte(a) <= firstByte(b) || endByte(b) <= firstByte(a)) {
+        return false;
+    }
+    return a.height() <= b.height() ? rowsMeet(a, b) : rowsMeet(b, a);
+}
+
+const char* detail::inPlaceConflict(const Image& source, const Image& target, const Size& size,
+                                    ColorMode colorMode) {
+    if (&source == &target) {
+        return "is";
+    }
+    if (target.size() == size && target.colorMode() == colorMode) {
+        return overlaps(source, target) ? "shares pixel bytes with" : nullptr;
+    }
+    // A source that holds a share of the buffer keeps it alive. The buffer is known to reach from
+    // its start to the target's last pixel.
+    if (!target.memory_.isUnique() || source.memory_ || !hasPixels(source) || !hasPixels(target)) {
+        return nullptr;
+    }
+    const auto bufferFirst = reinterpret_cast<uintptr_t>(target.memory_.get());
+    const bool inBuffer = firstByte(source) < endByte(target) && bufferFirst < endByte(source);
+    return inBuffer ? "refers to the buffer that is freed in making" : nullptr;
+}
+
+const char* detail::inPlaceConflict(const Image& source, const Image& target) {
+    return inPlaceConflict(source, target, target.size(), target.colorMode());
 }
 
 std::istream& operator>>(std::istream&, const Image&) {

@@ -12,8 +12,9 @@ namespace {
 
 /// Copies source pixel (x, y) to pixel (y, x) of `destination`, mirrored along either of its axes.
 void turn(const Image& source, Image& destination, bool mirrorColumns, bool mirrorRows) {
-    ZR_CHECK_DISTINCT(source, destination);
-    destination.create(Size(source.height(), source.width()), source.colorMode());
+    const Size size(source.height(), source.width());
+    ZR_CHECK_DISTINCT(source, destination, size, source.colorMode());
+    destination.create(size, source.colorMode());
     for (int y = 0; y < source.height(); ++y) {
         const int column = mirrorColumns ? source.height() - 1 - y : y;
         for (int x = 0; x < source.width(); ++x) {
@@ -187,7 +188,7 @@ void splitChannels(const Image& source, std::vector<Image>& channels) {
     // Resizing would free a source among them, and making a channel would free or overwrite the
     // pixels of a source that refers to its memory.
     for (const Image& channel : channels) {
-        ZR_CHECK_DISTINCT(source, channel);
+        ZR_CHECK_DISTINCT(source, channel, source.size(), COLOR_MODE_MONO);
     }
     channels.resize(source.depth());
     for (int c = 0; c < source.depth(); ++c) {
@@ -201,13 +202,15 @@ void mergeChannels(const std::vector<Image>& images, Image& target, ColorMode ta
     int channelCount = 0;
     for (const Image& image : images) {
         ZR_ASSERT_EQ(image.size(), images[0].size());
-        ZR_CHECK_DISTINCT(image, target);
         channelCount += image.depth();
     }
     if (targetColorMode == COLOR_MODE_UNDEFINED) {
         targetColorMode = modeForChannels(channelCount);
     }
     ZR_ASSERT_EQ(channelCount, depth(targetColorMode));
+    for (const Image& image : images) {
+        ZR_CHECK_DISTINCT(image, target, images[0].size(), targetColorMode);
+    }
 
     target.create(images[0].size(), targetColorMode);
     int channel = 0;

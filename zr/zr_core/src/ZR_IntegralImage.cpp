@@ -53,8 +53,9 @@ void computeIntegral(const Image& image, Image& integral, const Rect& rect) {
     ZR_CHECK_COLOR_MODE(image, COLOR_MODE_MONO);
     ZR_ASSERT(image.rect().contains(rect),
               "Rect must be inside image: rect = " << rect << ", image.rect() = " << image.rect());
-    ZR_CHECK_DISTINCT(image, integral);
-    integral.create(Rect(-1, -1, image.width(), image.height()).size(), COLOR_MODE_INTEGRAL);
+    const Size size = Rect(-1, -1, image.width(), image.height()).size();
+    ZR_CHECK_DISTINCT(image, integral, size, COLOR_MODE_INTEGRAL);
+    integral.create(size, COLOR_MODE_INTEGRAL);
 
     const Rect cells = rect.isEmpty() ? Rect() : rect.shifted(1, 1);
     const auto clear = [&](int y, int begin, int end) {

@@ -91,7 +91,7 @@ ObjectLocation ObjectLocation::getRelativeLocationState(const ObjectLocation& ot
 }
 
 bool ObjectLocation::getPatch(const Image& image, const Size& baseSize, Image& patch) const {
-    ZR_CHECK_DISTINCT(image, patch);
+    ZR_CHECK_DISTINCT(image, patch, baseSize, image.colorMode());
     patch.create(baseSize, image.colorMode());
     const float zoom = getZoom(baseSize);
     const bool inside =

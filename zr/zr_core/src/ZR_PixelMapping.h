@@ -24,11 +24,19 @@
 
 namespace ZR {
 
-/// A change of mode replaces the target's buffer, so only then must it not be the source.
-inline void createTarget(const Image& source, Image& target, ColorMode targetMode) {
-    if (source.colorMode() != targetMode) {
-        ZR_CHECK_DISTINCT(source, target);
+/// Each pixel is read before it is written, so the target may hold the very pixels of the source;
+/// any other overlap, or a change of mode that replaces the buffer of the source, is refused.
+inline void checkTarget(const Image& source, const Image& target, ColorMode targetMode) {
+    const bool samePixels = source.colorMode() == targetMode && target.colorMode() == targetMode &&
+                            source.size() == target.size() && source.data() == target.data() &&
+                            source.pitch() == target.pitch();
+    if (!samePixels) {
+        ZR_CHECK_DISTINCT(source, target, source.size(), targetMode);
     }
+}
+
+inline void createTarget(const Image& source, Image& target, ColorMode targetMode) {
+    checkTarget(source, target, targetMode);
     target.create(source.size(), targetMode);
 }
 
@@ -51,7 +59,8 @@ void mapPixels(const Image& source, Image& target, ColorMode targetMode, const R
 template <typename Source, typename Target, typename Rule>
 void combinePixels(const Image& source1, const Image& source2, Image& target, ColorMode targetMode,
                    const Rect& rect, Rule rule) {
-    createTarget(&target == &source2 ? source2 : source1, target, targetMode);
+    checkTarget(source2, target, targetMode);
+    createTarget(source1, target, targetMode);
     const auto combineRow = [&rule](int width, const uchar* row1, const uchar* row2,
                                     uchar* targetRow) {
         for (int x = 0; x < width; ++x) {

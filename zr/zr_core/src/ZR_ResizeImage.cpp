@@ -82,8 +82,9 @@ void resizeImageNn(const Image& source, Image& target, float zoom, Rect targetRe
                   source.colorMode() == COLOR_MODE_DEPTH || isColor(source.colorMode()),
               UNSUPPORTED << source.colorMode());
     ZR_ASSERT_GE(zoom, 0);
-    ZR_CHECK_DISTINCT(source, target);
-    target.create(multiplied(source.size(), zoom), source.colorMode());
+    const Size size = multiplied(source.size(), zoom);
+    ZR_CHECK_DISTINCT(source, target, size, source.colorMode());
+    target.create(size, source.colorMode());
     ZR_ASSERT_CONTAINS(target.rect(), targetRect);
     const auto nearest = [zoom](int index) { return divided(index, zoom); };
     sampleNearest(source, target, wholeIfDefault(targetRect, target), nearest, nearest);
@@ -94,8 +95,9 @@ void resizeImageBilinear(const Image& source, Image& target, float zoom, Rect ta
                   isColor(source.colorMode()),
               UNSUPPORTED << source.colorMode());
     ZR_ASSERT_GE(zoom, 0);
-    ZR_CHECK_DISTINCT(source, target);
-    target.create(multiplied(source.size(), zoom), source.colorMode());
+    const Size size = multiplied(source.size(), zoom);
+    ZR_CHECK_DISTINCT(source, target, size, source.colorMode());
+    target.create(size, source.colorMode());
     ZR_ASSERT_CONTAINS(target.rect(), targetRect);
 
     const Rect rect = wholeIfDefault(targetRect, target);
@@ -123,8 +125,9 @@ void zoomImageAverage(const Image& source, Image& target, float zoom, Rect targe
     ZR_ASSERT(source.colorMode() == COLOR_MODE_MONO || isColor(source.colorMode()),
               UNSUPPORTED << source.colorMode());
     ZR_ASSERT_GT(zoom, 1);
-    ZR_CHECK_DISTINCT(source, target);
-    target.create(divided(source.size(), zoom), source.colorMode());
+    const Size size = divided(source.size(), zoom);
+    ZR_CHECK_DISTINCT(source, target, size, source.colorMode());
+    target.create(size, source.colorMode());
     ZR_ASSERT_CONTAINS(target.rect(), targetRect);
     forEachSourceBlock(source.rect(), target, targetRect, zoom,
                        [&](const Rect& block, uchar* pixel) { blockMean(source, block, pixel); });
@@ -133,9 +136,10 @@ void zoomImageAverage(const Image& source, Image& target, float zoom, Rect targe
 void zoomImageIntegral(const Image& integral, Image& target, float zoom, Rect targetRect) {
     ZR_CHECK_COLOR_MODE(integral, COLOR_MODE_INTEGRAL);
     ZR_ASSERT_GT(zoom, 1);
-    ZR_CHECK_DISTINCT(integral, target);
     const Rect sourceRect = integralSourceRect(integral);
-    target.create(divided(sourceRect.size(), zoom), COLOR_MODE_MONO);
+    const Size size = divided(sourceRect.size(), zoom);
+    ZR_CHECK_DISTINCT(integral, target, size, COLOR_MODE_MONO);
+    target.create(size, COLOR_MODE_MONO);
     ZR_ASSERT_CONTAINS(sourceRect, targetRect);
     ZR_ASSERT_CONTAINS(target.rect(), targetRect);
     forEachSourceBlock(sourceRect, target, targetRect, zoom, [&](const Rect& block, uchar* pixel) {
@@ -146,6 +150,7 @@ void zoomImageIntegral(const Image& integral, Image& target, float zoom, Rect ta
 void resizeBilinearGray(const Image& source, Image& target) {
     ZR_CHECK_COLOR_MODE(source, COLOR_MODE_MONO);
     ZR_CHECK_COLOR_MODE(target, COLOR_MODE_MONO);
+    ZR_CHECK_DISTINCT(source, target);
     if (target.size().isEmpty()) {
         return;
     }

@@ -134,7 +134,7 @@ bool holdsWindow(const Image& image, int x, int y, int widthInBytes, int height)
 
 void computeRmct(const Image& image, Image& rmct, Rect rect) {
     ZR_CHECK_COLOR_MODE(image, COLOR_MODE_MONO);
-    ZR_CHECK_DISTINCT(image, rmct);
+    ZR_CHECK_DISTINCT(image, rmct, image.size(), COLOR_MODE_RMCT);
     rmct.create(image.size(), COLOR_MODE_RMCT);
     if (image.width() < 3 || image.height() < 3) {
         zero(rmct);

@@ -234,6 +234,7 @@ bool rotateAndZoomImage(const Image& source, Image& target, float angle, float z
 bool rotateAndZoomImageNn(const Image& source, Image& target, float angle, float zoom,
                           const PointF& sourceCenter, const PointF& targetCenter) {
     ZR_CHECK_COLOR_MODE(source, target.colorMode());
+    ZR_CHECK_DISTINCT(source, target);
     ZR_ASSERT(!source.size().isEmpty(), "the source has no pixels");
     const Mapping mapping = makeMapping(angle, zoom, sourceCenter, targetCenter);
     const Rect limits(0, 0, lastPosition(source.width()), lastPosition(source.height()));
@@ -254,6 +255,7 @@ bool rotateAndZoomImageNn(const Image& source, Image& target, float angle, float
 bool rotateAndZoomImageAverage(const Image& source, Image& target, float angle, float zoom,
                                const PointF& sourceCenter, const PointF& targetCenter) {
     ZR_CHECK_COLOR_MODE(source, target.colorMode());
+    ZR_CHECK_DISTINCT(source, target);
     const int side = std::max(saturateCast<int>(zoom), 1);
     if (side > source.width() || side > source.height()) {
         zero(target);

@@ -23,8 +23,9 @@ void zoomSkipImage(const Image& source, Image& target, float zoom, Rect roi) {
     ZR_ASSERT(zoom > 0, POSITIVE_ZOOM);
     ZR_ASSERT(source.rect().contains(roi),
               "source.rect() = " << source.rect() << ", roi = " << roi);
-    ZR_CHECK_DISTINCT(source, target);
-    target.create(divided(source.size(), zoom), source.colorMode());
+    const Size size = divided(source.size(), zoom);
+    ZR_CHECK_DISTINCT(source, target, size, source.colorMode());
+    target.create(size, source.colorMode());
     switch (source.colorMode()) {
         case COLOR_MODE_MONO:
             return zoom_skip<unsigned char>(source, target, zoom);
@@ -59,8 +60,8 @@ template void zoom_skip<unsigned short>(const Image&, Image&, float);
 void zoomSkipImageColor(const Image& source, Image& target, float zoom) {
     ZR_CHECK_FOR_CREATION(source);
     ZR_ASSERT(zoom > 0, POSITIVE_ZOOM);
-    ZR_CHECK_DISTINCT(source, target);
     const Size size = divided(source.size(), zoom);
+    ZR_CHECK_DISTINCT(source, target, size == Size() ? Size(1, 1) : size, source.colorMode());
     if (size == Size()) {
         keepFirstPixel(source, target);
         return;

@@ -11,7 +11,7 @@ namespace ZR::detail {
 
 /// A derivative image is zero wherever it is not computed.
 inline void createCleared(const Image& source, Image& target, ColorMode mode) {
-    ZR_CHECK_DISTINCT(source, target);
+    ZR_CHECK_DISTINCT(source, target, source.size(), mode);
     target.create(source.size(), mode);
     zero(target);
 }

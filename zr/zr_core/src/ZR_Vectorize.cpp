@@ -66,6 +66,7 @@ void Vectorize::bilinearScale(const Image& source, Image& target) {
 }
 
 void Vectorize::bilinearScaleRGB_cStyle(Image& src, Image& dst) {
+    ZR_CHECK_DISTINCT(src, dst);
     ZR_ASSERT_GT(src.width(), 1);
     ZR_ASSERT_GT(src.height(), 1);
     ZR_ASSERT_GT(dst.width(), 1);
@@ -87,6 +88,7 @@ void Vectorize::bilinearScaleRGB_cStyle(Image& src, Image& dst) {
 
 void Vectorize::scaleBilinearRGB8bit(Image& src, Image& dst) {
     ZR_ASSERT_EQ(src.depth(), dst.depth());
+    ZR_CHECK_DISTINCT(src, dst);
     if (static_cast<float>(src.height()) / static_cast<float>(dst.height()) >=
         SCALAR_SHRINK_RATIO) {
         bilinearScaleRGB_cStyle(src, dst);
@@ -114,6 +116,7 @@ void Vectorize::scaleBilinearRGB8bit(Image& src, Image& dst) {
 void scaleBilinearV_N32(Image& src, Image& dst) {
     ZR_ASSERT_EQ(src.width(), dst.width());
     ZR_ASSERT_EQ(src.depth(), dst.depth());
+    ZR_CHECK_DISTINCT(src, dst);
     ZR_ASSERT(!src.size().isEmpty(), "the source has no pixels");
     const SampleGrid rows = SampleGrid::cornerAligned(src.height(), dst.height(), POSITION_BITS);
     for (int y = 0; y < dst.height(); ++y) {

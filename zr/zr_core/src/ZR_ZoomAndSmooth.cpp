@@ -148,9 +148,10 @@ Rect pixelRectOf(const Image& source) {
 void zoomImage(const Image& source, Image& target, unsigned zoom) {
     ZR_CHECK_FOR_CREATION(source);
     ZR_ASSERT(zoom > 0, POSITIVE_ZOOM);
-    ZR_CHECK_DISTINCT(source, target);
     const Size blocks(source.width() / zoom, source.height() / zoom);
-    target.create(Size(std::max(blocks.width, 1), std::max(blocks.height, 1)), source.colorMode());
+    const Size size(std::max(blocks.width, 1), std::max(blocks.height, 1));
+    ZR_CHECK_DISTINCT(source, target, size, source.colorMode());
+    target.create(size, source.colorMode());
 
     const int side = saturateCast<int>(zoom);
     if (source.depth() == 1 && zoom < FAST_ZOOM_LIMIT && !blocks.isEmpty()) {
@@ -168,11 +169,12 @@ void zoomImage(const Image& source, Image& target, unsigned zoom) {
 void expandImage(const Image& source, Image& target, unsigned zoom) {
     ZR_CHECK_FOR_CREATION(source);
     ZR_ASSERT(zoom > 0, POSITIVE_ZOOM);
-    ZR_CHECK_DISTINCT(source, target);
     const int64_t width = int64_t{zoom} * source.width();
     const int64_t height = int64_t{zoom} * source.height();
     ZR_ASSERT(std::max(width, height) <= maxValue<int>(), "zoom " << zoom << " is too large");
-    target.create(Size(width, height), source.colorMode());
+    const Size size(width, height);
+    ZR_CHECK_DISTINCT(source, target, size, source.colorMode());
+    target.create(size, source.colorMode());
     const auto ownerOf = [zoom](int index) { return static_cast<int>(index / zoom); };
     sampleNearest(source, target, target.rect(), ownerOf, ownerOf);
 }
@@ -180,8 +182,9 @@ void expandImage(const Image& source, Image& target, unsigned zoom) {
 void expandImage(const Image& source, Image& target, float zoom) {
     ZR_CHECK_FOR_CREATION(source);
     ZR_ASSERT(zoom > 0, POSITIVE_ZOOM);
-    ZR_CHECK_DISTINCT(source, target);
-    target.create(multiplied(source.size(), zoom), source.colorMode());
+    const Size size = multiplied(source.size(), zoom);
+    ZR_CHECK_DISTINCT(source, target, size, source.colorMode());
+    target.create(size, source.colorMode());
     if (target.size().isEmpty()) {
         return;
     }
@@ -196,6 +199,7 @@ void integralZoomAndSmooth(const Image& source, Image& target, Rect sourceRect, 
                            float smooth) {
     ZR_CHECK_FOR_CREATION(source);
     ZR_CHECK_FOR_CREATION(target);
+    ZR_CHECK_DISTINCT(source, target);
     sourceRect.intersect(pixelRectOf(source));
     targetRect.intersect(target.rect());
     ZR_ASSERT(smooth >= 1, " ");
@@ -221,8 +225,9 @@ void integralZoom(const Image& source, Image& target, Rect sourceRect, Rect targ
 void integralSmooth(const Image& integral, Image& target, int blockSize) {
     ZR_CHECK_COLOR_MODE(integral, COLOR_MODE_INTEGRAL);
     ZR_ASSERT(blockSize > 0, "Block size value must be positive");
-    ZR_CHECK_DISTINCT(integral, target);
-    target.create(integralSourceRect(integral).size(), COLOR_MODE_MONO);
+    const Size size = integralSourceRect(integral).size();
+    ZR_CHECK_DISTINCT(integral, target, size, COLOR_MODE_MONO);
+    target.create(size, COLOR_MODE_MONO);
     zero(target);
     forEachBlockMean(integral, target.size(), blockSize,
                      [&](int x, int y, uchar mean) { *target.data(x, y) = mean; });

@@ -1,11 +1,17 @@
 #include "ZR_Image.h"
 
 #include <cmath>
+#include <functional>
 
 #include "TestImages.h"
 #include "TestLog.h"
 #include "ZR_Check.h"
+#include "ZR_ColorSpaceConversion.h"
+#include "ZR_Halving.h"
+#include "ZR_ImageTransform.h"
 #include "ZR_IntegralImage.h"
+#include "ZR_ResizeImage.h"
+#include "ZR_RotateAndZoom.h"
 #include "ZR_Utils.h"
 
 namespace ZR {
@@ -132,8 +138,113 @@ TEST(Image, OverlapsWhereverTwoImagesShareAPixelByte) {
     EXPECT_FALSE(detail::overlaps(firstRow, afterFirstRow));
     const Image empty;
     EXPECT_TRUE(detail::overlaps(empty, empty));
-    // Making the integral would free the pixels that the reference reads.
-    EXPECT_ASSERTION(computeIntegral(foreign, image), "cannot work in place");
+    // Making the integral would free the pixels that the reference reads, once no view keeps them.
+    Image alone = numbered();
+    foreign.createRef(alone.data(2, 0), Size(1, 1), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(computeIntegral(foreign, alone), "cannot work in place");
+}
+
+using Operation = std::function<void(const Image& source, Image& target)>;
+
+/// The operations of the in-place table. Those that write a target as it is get a compact one of
+/// the view's size and mode to compare with.
+const Operation HALVE = [](const Image& s, Image& t) { zoomImageTwice(s, t); };
+const Operation TRANSPOSE = [](const Image& s, Image& t) { transpose(s, t); };
+const Operation BILINEAR = [](const Image& s, Image& t) { resizeImageBilinear(s, t, 1.0f); };
+const Operation TO_MONO = [](const Image& s, Image& t) { bgrToMono(s, t); };
+const Operation INTEGRAL = [](const Image& s, Image& t) { computeIntegral(s, t); };
+const Operation GRAY = [](const Image& s, Image& t) { resizeBilinearGray(s, t); };
+const auto turned = [](auto rotate) {
+    return [rotate](const Image& s, Image& t) {
+        const PointF sourceCentre((s.width() - 1) * 0.5f, (s.height() - 1) * 0.5f);
+        const PointF targetCentre((t.width() - 1) * 0.5f, (t.height() - 1) * 0.5f);
+        rotate(s, t, -0.5f, 1.1f, sourceCentre, targetCentre);
+    };
+};
+const Operation ROTATE_NN = turned([](auto&&... a) { rotateAndZoomImageNn(a...); });
+const Operation ROTATE = turned([](auto&&... a) { rotateAndZoomImage(a...); });
+const Operation ROTATE_AVERAGE = turned([](auto&&... a) { rotateAndZoomImageAverage(a...); });
+
+/// The source and the target an operation is given, and the image whose buffer they are in. Made
+/// in place: a copy would be deep.
+struct Views {
+    Image parent;
+    Image source;
+    Image target;
+};
+
+std::function<void(Views&)> viewsOf(Size parentSize, ColorMode mode, Rect source, Rect target) {
+    return [=](Views& views) {
+        views.parent = randomImage(parentSize, mode);
+        views.source.createRef(views.parent, source);
+        views.target.createRef(views.parent, target);
+    };
+}
+
+TEST(Image, TakesViewsOfOneBufferThatShareNoPixelAndRefusesOverlaps) {
+    const auto sideBySide = viewsOf({16, 8}, COLOR_MODE_MONO, {0, 0, 8, 8}, {8, 0, 16, 8});
+    const auto viewOfSource = [](Views& views) {
+        views.source = randomImage({6, 4}, COLOR_MODE_BGR);
+        views.target.createRef(views.source);
+    };
+    const auto sourceOfView = [](Views& views) {
+        views.target = randomImage({6, 4}, COLOR_MODE_MONO);
+        views.source.createRef(views.target);
+    };
+    const auto foreignInTarget = [](Views& views) {
+        views.target = randomImage({5, 4}, COLOR_MODE_MONO);
+        views.source.createRef(views.target.data(1, 1), {3, 2}, COLOR_MODE_MONO,
+                               views.target.stripLength());
+    };
+    const auto overlapping = viewsOf({42, 27}, COLOR_MODE_MONO, {0, 0, 37, 23}, {0, 0, 25, 16});
+    const char* const SHARED = "shares pixel bytes with";
+    const char* const FREED = "refers to the buffer that is freed in making";
+    const struct {
+        const char* name;
+        std::function<void(Views&)> make;
+        Operation operation;
+        const char* refusal;  // null: taken, with the result of an image of its own
+    } cases[] = {
+        {"atlas", viewsOf({24, 8}, COLOR_MODE_MONO, {0, 0, 16, 8}, {16, 0, 24, 4}), HALVE, nullptr},
+        {"side by side", sideBySide, TRANSPOSE, nullptr},
+        {"side by side", sideBySide, BILINEAR, nullptr},
+        {"side by side", sideBySide, ROTATE, nullptr},
+        {"stacked", viewsOf({8, 16}, COLOR_MODE_MONO, {0, 0, 8, 8}, {0, 8, 8, 16}), TRANSPOSE,
+         nullptr},
+        {"stacked", viewsOf({8, 16}, COLOR_MODE_MONO, {0, 0, 8, 8}, {0, 8, 8, 16}), GRAY, nullptr},
+        {"one row high", viewsOf({12, 1}, COLOR_MODE_MONO, {0, 0, 6, 1}, {6, 0, 12, 1}), BILINEAR,
+         nullptr},
+        {"one row high, overlapping", viewsOf({12, 1}, COLOR_MODE_MONO, {0, 0, 6, 1}, {3, 0, 9, 1}),
+         BILINEAR, SHARED},
+        {"a view of the source, made anew", viewOfSource, TO_MONO, nullptr},
+        {"a source that views the target, made anew", sourceOfView, HALVE, nullptr},
+        {"a foreign reference into the target", foreignInTarget, INTEGRAL, FREED},
+        {"a foreign reference into the target", foreignInTarget, HALVE, FREED},
+        {"a view of the image itself", viewsOf({5, 5}, COLOR_MODE_MONO, {0, 0, 5, 5}, {0, 0, 5, 5}),
+         TRANSPOSE, SHARED},
+        {"overlapping", overlapping, ROTATE_NN, SHARED},
+        {"overlapping", overlapping, ROTATE, SHARED},
+        {"overlapping", overlapping, ROTATE_AVERAGE, SHARED},
+        {"overlapping", viewsOf({12, 12}, COLOR_MODE_MONO, {0, 0, 3, 5}, {0, 0, 7, 8}), GRAY,
+         SHARED},
+    };
+    for (const auto& c : cases) {
+        Views views;
+        c.make(views);
+        const Image sourceBefore = views.source;
+        if (c.refusal) {
+            EXPECT_ASSERTION(c.operation(views.source, views.target), c.refusal) << c.name;
+            continue;
+        }
+        // A compact copy of the target, for the operations that write it as it is.
+        Image expected = views.target;
+        c.operation(sourceBefore, expected);
+        c.operation(views.source, views.target);
+        EXPECT_EQ(views.target, expected) << c.name;
+        EXPECT_EQ(views.source, sourceBefore) << c.name;
+    }
+    Image image = randomImage({4, 4}, COLOR_MODE_MONO);
+    EXPECT_ASSERTION(transpose(image, image), "source is destination");
 }
 
 }  // namespace

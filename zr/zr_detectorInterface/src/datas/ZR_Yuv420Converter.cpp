@@ -111,8 +111,9 @@ void computeBgr(int y, int u, int v, uchar*& out, bool swapRedBlue) {
 
 void yuv420toBgr(const Image& source, Image& target, bool zoomTwice, bool swapRedBlue) {
     checkNv21Buffer(source);
-    ZR_CHECK_DISTINCT(source, target);
-    target.create(getOutputSize(source.size(), zoomTwice), COLOR_MODE_BGR);
+    const Size size = getOutputSize(source.size(), zoomTwice);
+    ZR_CHECK_DISTINCT(source, target, size, COLOR_MODE_BGR);
+    target.create(size, COLOR_MODE_BGR);
 
     const int zoom = zoomTwice ? 2 : 1;
     const auto convertRow = zoomTwice ? convertHalfRow : convertFullRow;

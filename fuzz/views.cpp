@@ -1,0 +1,145 @@
+// Image operations between views of one buffer: side by side, stacked, overlapping, a foreign
+// reference into the target, one image as both. Every call that the library takes must give what
+// the same call gives into images of their own, and a call between images that share no pixel
+// byte must be taken whenever that one is.
+
+#include <functional>
+#include <set>
+
+#include "Fuzzing.h"
+#include "ZR_ColorSpaceConversion.h"
+#include "ZR_Halving.h"
+#include "ZR_ImageTransform.h"
+#include "ZR_IntegralImage.h"
+#include "ZR_ResizeImage.h"
+#include "ZR_RmctTransform.h"
+#include "ZR_RotateAndZoom.h"
+#include "ZR_ZoomAndSmooth.h"
+
+namespace {
+
+using ZR::Image;
+using Operation = std::function<void(const Image& source, Image& target)>;
+
+constexpr int MAX_SIDE = 24;
+
+/// Each takes its parameters from the input before it runs.
+Operation chooseOperation(Choices& choices) {
+    const float zoom = static_cast<float>(choices.byte() % 16 + 1) / 4.0f;
+    const float angle = static_cast<float>(choices.integer()) / 8.0f;
+    const unsigned whole = choices.byte() % 4 + 1;
+    const std::function<Operation()> operations[] = {
+        [] { return [](const Image& s, Image& t) { ZR::zoomImageTwice(s, t); }; },
+        [] { return [](const Image& s, Image& t) { ZR::transpose(s, t); }; },
+        [] { return [](const Image& s, Image& t) { ZR::flipTopBottom(s, t); }; },
+        [=] { return [=](const Image& s, Image& t) { ZR::resizeImageBilinear(s, t, zoom); }; },
+        [=] { return [=](const Image& s, Image& t) { ZR::resizeImageNn(s, t, zoom); }; },
+        [=] { return [=](const Image& s, Image& t) { ZR::zoomImage(s, t, whole); }; },
+        [] { return [](const Image& s, Image& t) { ZR::bgrToMono(s, t); }; },
+        [] { return [](const Image& s, Image& t) { ZR::computeIntegral(s, t); }; },
+        [] { return [](const Image& s, Image& t) { ZR::computeRmct(s, t); }; },
+        [] { return [](const Image& s, Image& t) { ZR::resizeBilinearGray(s, t); }; },
+        [=] {
+            return [=](const Image& s, Image& t) {
+                ZR::rotateAndZoomImage(s, t, angle, zoom * 2, ZR::PointF(s.width() / 2.0f, 0),
+                                       ZR::PointF(0, t.height() / 2.0f));
+            };
+        },
+    };
+    return operations[choices.byte() % std::size(operations)]();
+}
+
+ZR::Rect chooseRect(Choices& choices, const ZR::Size& within) {
+    const int left = choices.byte() % within.width;
+    const int top = choices.byte() % within.height;
+    const int right = left + 1 + choices.byte() % (within.width - left);
+    const int bottom = top + 1 + choices.byte() % (within.height - top);
+    return {left, top, right, bottom};
+}
+
+std::set<const ZR::uchar*> bytesOf(const Image& image) {
+    std::set<const ZR::uchar*> bytes;
+    for (int y = 0; y < image.height() && image.data(); ++y) {
+        for (size_t x = 0; x < image.rowBytes(); ++x) {
+            bytes.insert(image.row(y) + x);
+        }
+    }
+    return bytes;
+}
+
+bool shareBytes(const Image& a, const Image& b) {
+    const auto bytes = bytesOf(a);
+    for (const ZR::uchar* byte : bytesOf(b)) {
+        if (bytes.count(byte)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The source and the target of one call. Made in place: copies of images are deep.
+struct Views {
+    Image parent;
+    Image source;
+    Image target;
+    bool mayBeRefused = false;  // besides for shared pixel bytes
+};
+
+void makeViews(Choices& choices, Views& views) {
+    const ZR::ColorMode modes[] = {ZR::COLOR_MODE_MONO, ZR::COLOR_MODE_BGR, ZR::COLOR_MODE_DEPTH};
+    const ZR::ColorMode mode = modes[choices.byte() % std::size(modes)];
+    const ZR::Size size(choices.byte() % MAX_SIDE + 1, choices.byte() % MAX_SIDE + 1);
+    views.parent.create(size, mode);
+    for (int y = 0; y < size.height; ++y) {
+        for (size_t x = 0; x < views.parent.rowBytes(); ++x) {
+            views.parent.row(y)[x] = choices.byte();
+        }
+    }
+    switch (choices.byte() % 4) {
+        case 0:  // Two views, anywhere.
+            views.source.createRef(views.parent, chooseRect(choices, size));
+            views.target.createRef(views.parent, chooseRect(choices, size));
+            return;
+        case 1:  // A foreign reference into the target, whose buffer making it anew frees.
+            views.target = views.parent;
+            views.parent.reset();
+            {
+                const ZR::Rect rect = chooseRect(choices, size);
+                views.source.createRef(views.target.data(rect.left, rect.top), rect.size(), mode,
+                                       views.target.stripLength());
+            }
+            views.mayBeRefused = true;
+            return;
+        case 2:  // The owner and a view of it.
+            views.source = views.parent;
+            views.parent.reset();
+            views.target.createRef(views.source, chooseRect(choices, size));
+            return;
+        default:  // A view and its owner.
+            views.target = views.parent;
+            views.parent.reset();
+            views.source.createRef(views.target, chooseRect(choices, size));
+            return;
+    }
+}
+
+}  // namespace
+
+void fuzz(const std::string& input) {
+    Choices choices(input);
+    const Operation operation = chooseOperation(choices);
+    Views views;
+    makeViews(choices, views);
+    const bool shared = shareBytes(views.source, views.target);
+    const Image source = views.source;
+    Image expected = views.target;
+    const bool expectedTaken = accepts([&] { operation(source, expected); });
+    if (!accepts([&] { operation(views.source, views.target); })) {
+        require(shared || views.mayBeRefused || !expectedTaken,
+                "a call between images that share no pixel byte is taken");
+        return;
+    }
+    require(expectedTaken, "a call taken between views is taken into images of their own");
+    require(views.target == expected, "a view gets what an image of its own gets");
+    require(views.source == source, "the source is left as it was");
+}

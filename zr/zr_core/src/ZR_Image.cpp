@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iomanip>
 #include <utility>
 
@@ -114,12 +115,17 @@ void Image::create(const Image& other) {
         reset();
         return;
     }
+    // `other` may refer to these pixels without holding them: making this image anew must not free
+    // them before they are copied.
+    const SharedArray<uchar> kept = memory_;
     create(other.size(), other.colorMode());
-    // memmove: `other` may be a view of these very pixels.
-    const auto copyRow = [bytes = rowBytes()](int, const uchar* source, uchar* target) {
-        std::memmove(target, source, bytes);
-    };
-    forEachRow(rect(), copyRow, other, *this);
+    // `other` may also be a view of pixels written here: a row below it is written bottom up, so
+    // that no row is overwritten before it has been read.
+    const bool bottomUp = std::less<const uchar*>()(other.data(), data());
+    for (int i = 0; i < height_; ++i) {
+        const int y = bottomUp ? height_ - 1 - i : i;
+        std::memmove(row(y), other.row(y), rowBytes());
+    }
 }
 
 void Image::createHeader(const Size& size, ColorMode colorMode) {

@@ -61,6 +61,25 @@ TEST(Image, AssignmentWritesThroughAViewOfTheSameSizeAndDetachesAnother) {
     EXPECT_FALSE(view.isCreated());
 }
 
+TEST(Image, AssignmentReadsAReferenceToItsOwnPixelsBeforeOverwritingOrFreeingThem) {
+    const Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    Image parent = makeImage(Size(3, 4), COLOR_MODE_MONO, rows);
+    Image top;
+    top.createRef(parent, Rect(0, 0, 3, 3));
+    Image bottom;
+    bottom.createRef(parent, Rect(0, 1, 3, 4));
+    bottom = top;
+    EXPECT_EQ(elementsOf(parent), (Bytes{1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    top = bottom;
+    EXPECT_EQ(elementsOf(parent), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 7, 8, 9}));
+
+    Image alone = makeImage(Size(3, 4), COLOR_MODE_MONO, rows);
+    Image corner;
+    corner.createRef(alone.data(1, 2), Size(2, 2), COLOR_MODE_MONO, alone.stripLength());
+    alone = corner;
+    EXPECT_EQ(elementsOf(alone), (Bytes{8, 9, 11, 12}));
+}
+
 TEST(Image, CanBecomeAViewOfItself) {
     Image image = numbered();
     image.createRef(image, Rect(1, 0, 3, 2));

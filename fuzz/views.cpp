@@ -82,7 +82,7 @@ struct Views {
     Image parent;
     Image source;
     Image target;
-    bool mayBeRefused = false;  // besides for shared pixel bytes
+    bool foreign = false;  // May be refused, besides for shared pixel bytes.
 };
 
 void makeViews(Choices& choices, Views& views) {
@@ -108,7 +108,7 @@ void makeViews(Choices& choices, Views& views) {
                 views.source.createRef(views.target.data(rect.left, rect.top), rect.size(), mode,
                                        views.target.stripLength());
             }
-            views.mayBeRefused = true;
+            views.foreign = true;
             return;
         case 2:  // The owner and a view of it.
             views.source = views.parent;
@@ -135,11 +135,15 @@ void fuzz(const std::string& input) {
     Image expected = views.target;
     const bool expectedTaken = accepts([&] { operation(source, expected); });
     if (!accepts([&] { operation(views.source, views.target); })) {
-        require(shared || views.mayBeRefused || !expectedTaken,
+        require(shared || views.foreign || !expectedTaken,
                 "a call between images that share no pixel byte is taken");
         return;
     }
     require(expectedTaken, "a call taken between views is taken into images of their own");
     require(views.target == expected, "a view gets what an image of its own gets");
-    require(views.source == source, "the source is left as it was");
+    // A source that shares pixels with the target changes with it, where an operation may work in
+    // place; a foreign reference may point into a buffer that making the target has freed since.
+    if (!shared && !views.foreign) {
+        require(views.source == source, "the source is left as it was");
+    }
 }

@@ -20,7 +20,8 @@ uchar computeRmctPixel(const uchar* pixel, const int* offsets);
 const uchar* getNumbits256();
 
 /// Writes the number of differing bits inside `rect`, all of `source1` for one without area, into
-/// an existing `destination`.
+/// an existing `destination`, which may hold the very pixels of a source but share no other byte
+/// with it.
 void bitDiff(const Image& source1, const Image& source2, Image& destination,
              const Rect& rect = Rect());
 

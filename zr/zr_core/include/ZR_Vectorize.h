@@ -29,7 +29,8 @@ void scaleBilinearV_N32(Image& src, Image& dst);
 
 /// Makes `dst` a GRADIENT image of two signed bytes: the x and the y derivative, each divided by 8.
 void computeSobelGradient(const Image& src, Image& dst);
-/// Makes `dx` and `dy` MONO16 images that hold signed values.
+/// Makes `dx` and `dy` MONO16 images that hold signed values. They may be views of one buffer that
+/// share no byte, but not one image.
 void computeSobelGradient(const Image& src, Image& dx, Image& dy);
 
 }  // namespace ZR

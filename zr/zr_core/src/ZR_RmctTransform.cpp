@@ -97,6 +97,11 @@ void fillBorders(Image& rmct, const Rect& rect) {
     }
 }
 
+/// Whether each pixel of one lies where the pixel of the other at the same place does.
+bool isAtTheSamePlace(const Image& a, const Image& b) {
+    return a.data() == b.data() && a.pitch() == b.pitch();
+}
+
 void bitDiffRow(int width, const uchar* a, const uchar* b, uchar* target) {
     constexpr int BLOCK = 2 * LANES;
     int x = 0;
@@ -175,6 +180,14 @@ void bitDiff(const Image& source1, const Image& source2, Image& destination, con
     for (const Image* image : {&source1, &source2, &std::as_const(destination)}) {
         ZR_CHECK_FOR_CREATION(*image);
         ZR_ASSERT_CONTAINS(image->rect(), area);
+    }
+    // Each byte is read before it is written: the destination may hold the very pixels of a
+    // source, but no other of their bytes.
+    if (!isAtTheSamePlace(source1, destination)) {
+        ZR_CHECK_DISTINCT(source1, destination);
+    }
+    if (!isAtTheSamePlace(source2, destination)) {
+        ZR_CHECK_DISTINCT(source2, destination);
     }
     forEachRow(area, bitDiffRow, source1, source2, destination);
 }

@@ -139,6 +139,7 @@ void computeSobelGradient(const Image& src, Image& dx, Image& dy) {
     ZR_ASSERT_EQ(src.depth(), 1);
     createCleared(src, dx, COLOR_MODE_MONO16);
     createCleared(src, dy, COLOR_MODE_MONO16);
+    ZR_CHECK_DISTINCT(dx, dy);
     const auto computeRow = [&](int width, const uchar* pixels, uchar* xRow, uchar* yRow) {
         for (int x = 0; x < width; ++x) {
             const Point gradient = sobelAt(pixels + x, src.pitch());

@@ -68,5 +68,24 @@ TEST(Rmct, CountsDifferingBits) {
     EXPECT_ASSERTION(bitDiffSum(codes, small), "but need Size(4, 3)");
 }
 
+TEST(Rmct, CountsDifferingBitsInPlaceOrBesideButNotShifted) {
+    const Image canvas = randomImage(Size(40, 3), COLOR_MODE_RMCT);
+    Image a;
+    a.createRef(canvas, Rect(0, 0, 20, 3));
+    const Image b = randomImage(a.size(), COLOR_MODE_RMCT, 2);
+    Image expected(a.size(), COLOR_MODE_RMCT);
+    bitDiff(Image(a), b, expected);
+
+    Image beside;
+    beside.createRef(canvas, Rect(20, 0, 40, 3));
+    bitDiff(a, b, beside);
+    EXPECT_SAME_BYTES(beside, expected);
+    Image shifted;
+    shifted.createRef(canvas, Rect(1, 0, 21, 3));
+    EXPECT_ASSERTION(bitDiff(a, b, shifted), "source1 shares pixel bytes with destination");
+    bitDiff(b, a, a);
+    EXPECT_SAME_BYTES(a, expected);
+}
+
 }  // namespace
 }  // namespace ZR

@@ -156,5 +156,25 @@ TEST(Vectorize, SobelMatchesTheNaiveDerivatives) {
     EXPECT_ASSERTION(computeSobelGradient(Image(Size(3, 2), COLOR_MODE_MONO), target), "2 < 3");
 }
 
+TEST(Vectorize, SobelWritesBothDerivativesIntoOneBufferOnlyWhereTheyShareNoByte) {
+    const Image source = randomImage(Size(9, 5), COLOR_MODE_MONO);
+    Image dx;
+    Image dy;
+    computeSobelGradient(source, dx, dy);
+    const Image canvas(Size(18, 5), COLOR_MODE_MONO16);
+    Image left;
+    Image right;
+    left.createRef(canvas, Rect(0, 0, 9, 5));
+    right.createRef(canvas, Rect(9, 0, 18, 5));
+    computeSobelGradient(source, left, right);
+    EXPECT_SAME_BYTES(left, dx);
+    EXPECT_SAME_BYTES(right, dy);
+
+    Image shifted;
+    shifted.createRef(canvas, Rect(1, 0, 10, 5));
+    EXPECT_ASSERTION(computeSobelGradient(source, left, shifted), "dx shares pixel bytes with dy");
+    EXPECT_ASSERTION(computeSobelGradient(source, dx, dx), "cannot work in place: dx is dy");
+}
+
 }  // namespace
 }  // namespace ZR

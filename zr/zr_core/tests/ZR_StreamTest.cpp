@@ -1,5 +1,7 @@
 #include "ZR_Stream.h"
 
+#include <limits>
+
 #include "TestLog.h"
 #include "ZR_BasePoint.h"
 #include "ZR_StreamI.h"
@@ -70,7 +72,8 @@ TEST(Stream, WritesAMapAsADotTable) {
 
 TEST(Stream, ReadsAtMostWhatTheStreamHolds) {
     std::istringstream stream("abc");
-    EXPECT_EQ(readAtMost(stream, size_t{1} << 40), "abc");
+    // More than any memory holds, on every processor.
+    EXPECT_EQ(readAtMost(stream, std::numeric_limits<size_t>::max()), "abc");
     std::istringstream longer(std::string(10000, 'x') + "yz");
     EXPECT_EQ(readAtMost(longer, 10001), std::string(10000, 'x') + "y");
     EXPECT_EQ(readAtMost(longer, 5), "z");

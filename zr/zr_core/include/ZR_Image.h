@@ -151,12 +151,14 @@ private:
     int depth_ = 0;
     uchar* data_ = nullptr;
     SharedArray<uchar> memory_;
+    /// The length of `memory_`, which a view shares whole.
+    size_t memoryBytes_ = 0;
 };
 
 namespace detail {
 
 /// Whether they are one image, or a row of one shares a byte with a row of the other. Views of
-/// one buffer whose columns or rows differ share none.
+/// one buffer whose columns or whose rows do not meet share none.
 bool overlaps(const Image& a, const Image& b);
 
 /// Why an operation that reads `source` cannot make `target` in `size` and `colorMode` and write

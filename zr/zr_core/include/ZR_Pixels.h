@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "ZR_Image.h"
 
@@ -34,6 +36,35 @@ void forEachRow(const Rect& rect, Kernel&& kernel, Images&... images) {
     const Rect area = rect;  // A copy, which the kernel's byte stores cannot alias.
     for (int y = area.top; y < area.bottom; ++y) {
         kernel(area.width(), images.data(area.left, y)...);
+    }
+}
+
+/// Copies `rows` rows of `bytes` from `from` to `to`, which may share memory: with one row length
+/// no row is overwritten before it has been read, and with two the rows go through a copy.
+inline void copyRows(const uchar* from, ptrdiff_t fromPitch, uchar* to, ptrdiff_t toPitch,
+                     size_t bytes, int rows) {
+    if (rows <= 0 || bytes == 0) {
+        return;
+    }
+    const auto first = [](const uchar* pixels) { return reinterpret_cast<uintptr_t>(pixels); };
+    const auto end = [&](const uchar* pixels, ptrdiff_t pitch) {
+        return first(pixels) + static_cast<uintptr_t>(rows - 1) * pitch + bytes;
+    };
+    const bool meet = first(from) < end(to, toPitch) && first(to) < end(from, fromPitch);
+    if (meet && fromPitch != toPitch) {
+        std::vector<uchar> copy(bytes * static_cast<size_t>(rows));
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(copy.data() + y * bytes, from + y * fromPitch, bytes);
+        }
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(to + y * toPitch, copy.data() + y * bytes, bytes);
+        }
+        return;
+    }
+    const bool bottomUp = first(from) < first(to);
+    for (int i = 0; i < rows; ++i) {
+        const int y = bottomUp ? rows - 1 - i : i;
+        std::memmove(to + y * toPitch, from + y * fromPitch, bytes);
     }
 }
 

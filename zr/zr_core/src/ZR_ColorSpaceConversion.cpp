@@ -19,14 +19,14 @@
         ZR_ASSERT(width % 2 == 0, "width must be even: " << width);    \
     } while (false)
 
-/// After the sides: the reader creates `target` anew, which would free or overwrite a buffer that
-/// lies in it.
-#define ZR_CHECK_CAMERA_BUFFER(nv21, size, planes, target)                                 \
+/// After the sides: the reader makes `target` in `targetSize` and `targetMode`, which must neither
+/// free a buffer that lies in it nor overwrite the buffer while it is read.
+#define ZR_CHECK_CAMERA_BUFFER(nv21, size, planes, target, targetSize, targetMode)         \
     do {                                                                                   \
         Image buffer;                                                                      \
         viewCameraBuffer(nv21, size, planes, buffer);                                      \
         ZR_ASSERT(nv21 || buffer.size().area() == 0, "no buffer for a frame of " << size); \
-        ZR_CHECK_DISTINCT(buffer, target);                                                 \
+        ZR_CHECK_DISTINCT(buffer, target, targetSize, targetMode);                         \
     } while (false)
 
 namespace ZR {
@@ -102,6 +102,10 @@ void viewCameraBuffer(const uchar* nv21, const Size& size, Planes planes, Image&
 }
 
 enum class Columns { AS_THEY_ARE, MIRRORED };
+
+Size halved(const Size& size) {
+    return Size(size.width / 2, size.height / 2);
+}
 
 /// Reads every `STEP`th pixel of every `STEP`th row.
 template <int STEP>
@@ -426,38 +430,40 @@ void floatToFloat2(const Image& source, Image& target, const Rect& rect) {
 void nv21ToYuv(const uchar* nv21, const Size& size, Image& target) {
     const auto [width, height] = size;
     ZR_CHECK_EVEN_SIDES(width, height);
-    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target, size, COLOR_MODE_YUV);
     readNv21<1>(nv21, size, target, Columns::AS_THEY_ARE);
 }
 
 void nv21ToYuvFlip(const uchar* nv21, const Size& size, Image& target) {
     const auto [width, height] = size;
     ZR_CHECK_EVEN_SIDES(width, height);
-    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target, size, COLOR_MODE_YUV);
     readNv21<1>(nv21, size, target, Columns::MIRRORED);
 }
 
 void nv21ToYuvZoom2(const uchar* nv21, const Size& size, Image& target) {
     ZR_CHECK_EVEN_SIDES(size.width, size.height);
-    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target, halved(size),
+                           COLOR_MODE_YUV);
     readNv21<2>(nv21, size, target, Columns::AS_THEY_ARE);
 }
 
 void nv21ToYuvZoom2Flip(const uchar* nv21, const Size& size, Image& target) {
     ZR_CHECK_EVEN_SIDES(size.width, size.height);
-    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA_AND_CHROMA, target, halved(size),
+                           COLOR_MODE_YUV);
     readNv21<2>(nv21, size, target, Columns::MIRRORED);
 }
 
 void nv21ToMono(const uchar* nv21, const Size& size, Image& target) {
     ZR_CHECK_EVEN_SIDES(size.width, size.height);
-    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA, target);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA, target, size, COLOR_MODE_MONO);
     readLumaPlane(nv21, size, target, Columns::AS_THEY_ARE);
 }
 
 void nv21ToMonoFlip(const uchar* nv21, const Size& size, Image& target) {
     ZR_CHECK_EVEN_SIDES(size.width, size.height);
-    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA, target);
+    ZR_CHECK_CAMERA_BUFFER(nv21, size, Planes::LUMA, target, size, COLOR_MODE_MONO);
     readLumaPlane(nv21, size, target, Columns::MIRRORED);
 }
 

@@ -10,6 +10,7 @@
 #include "ZR_GaussianFilter.h"
 #include "ZR_ImageHistogram.h"
 #include "ZR_ImageTransform.h"
+#include "ZR_PixelMapping.h"
 #include "ZR_Random.h"
 #include "ZR_Resampling.h"
 
@@ -57,7 +58,7 @@ void adaptiveImage(const Image& integral, const Image& source, Image& destinatio
 
 void equalizeHistogram(const Image& source, Image& destination, const Rect& rect) {
     ZR_CHECK_COLOR_MODE(source, COLOR_MODE_MONO);
-    destination.create(source.size(), COLOR_MODE_MONO);
+    createTarget(source, destination, COLOR_MODE_MONO);
     const Rect area = wholeIfNoArea(rect, source);
     ImageHistogram histogram;
     histogram.compute(source, area);
@@ -71,7 +72,7 @@ void equalizeHistogram(const Image& source, Image& destination, const Rect& rect
 void addWhiteNoise(const Image& source, Image& destination, float sigma, const Rect& rect) {
     ZR_ASSERT_CONTAINS(source.rect(), rect);
     ZR_CHECK_COLOR_MODE(source, ZR::COLOR_MODE_MONO);
-    destination.create(source.size(), COLOR_MODE_MONO);
+    createTarget(source, destination, COLOR_MODE_MONO);
     const auto addToRow = [sigma](int width, const uchar* from, uchar* to) {
         for (int x = 0; x < width; ++x) {
             to[x] = withNoise(from[x], randomNormal(0, sigma));
@@ -83,6 +84,7 @@ void addWhiteNoise(const Image& source, Image& destination, float sigma, const R
 void addGaussianNoise(const Image& source, Image& destination, float sigma, int filterSize,
                       float filterSigma) {
     ZR_CHECK_COLOR_MODE(source, ZR::COLOR_MODE_MONO);
+    checkTarget(source, destination, COLOR_MODE_MONO);
     Image noise(source.size(), COLOR_MODE_FLOAT);
     std::generate_n(noise.row<float>(0), noise.size().area(),
                     [&] { return randomNormal(0, sigma); });

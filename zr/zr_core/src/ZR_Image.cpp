@@ -105,9 +105,11 @@ void Image::create(const Size& size, ColorMode colorMode) {
         return;
     }
     // Allocate first, so that a failure leaves the image as it was.
-    const SharedArray<uchar> memory(new uchar[checkedByteCount(size, colorMode)]);
+    const size_t bytes = checkedByteCount(size, colorMode);
+    const SharedArray<uchar> memory(new uchar[bytes]);
     createRef(memory.get(), size, colorMode);
     memory_ = memory;
+    memoryBytes_ = bytes;
 }
 
 void Image::create(const Image& other) {
@@ -119,13 +121,8 @@ void Image::create(const Image& other) {
     // them before they are copied.
     const SharedArray<uchar> kept = memory_;
     create(other.size(), other.colorMode());
-    // `other` may also be a view of pixels written here: a row below it is written bottom up, so
-    // that no row is overwritten before it has been read.
-    const bool bottomUp = std::less<const uchar*>()(other.data(), data());
-    for (int i = 0; i < height_; ++i) {
-        const int y = bottomUp ? height_ - 1 - i : i;
-        std::memmove(row(y), other.row(y), rowBytes());
-    }
+    // `other` may also be a view of pixels written here.
+    copyRows(other.data(), other.pitch(), data(), pitch(), rowBytes(), height_);
 }
 
 void Image::createHeader(const Size& size, ColorMode colorMode) {
@@ -137,6 +134,7 @@ void Image::createHeader(const Size& size, ColorMode colorMode) {
     stripLength_ = static_cast<unsigned int>(rowBytes());
     data_ = nullptr;
     memory_ = SharedArray<uchar>();
+    memoryBytes_ = 0;
 }
 
 void Image::createRef(uchar* data, const Size& size, ColorMode colorMode) {
@@ -156,9 +154,11 @@ void Image::createRef(const Image& image, const Rect& rect) {
     ZR_ASSERT_AS(!rect.isEmpty(), "rect.area()", "empty rect: " << rect);
 
     const SharedArray<uchar> memory = image.memory_;  // `image` may be this image.
+    const size_t memoryBytes = image.memoryBytes_;
     createRef(image.data_ + image.offset(rect.left, rect.top), rect.size(), image.colorMode_,
               image.stripLength_);
     memory_ = memory;
+    memoryBytes_ = memoryBytes;
 }
 
 void Image::createRef(const Image& image) {
@@ -246,13 +246,13 @@ const char* detail::inPlaceConflict(const Image& source, const Image& target, co
     if (target.size() == size && target.colorMode() == colorMode) {
         return overlaps(source, target) ? "shares pixel bytes with" : nullptr;
     }
-    // A source that holds a share of the buffer keeps it alive. The buffer is known to reach from
-    // its start to the target's last pixel.
-    if (!target.memory_.isUnique() || source.memory_ || !hasPixels(source) || !hasPixels(target)) {
+    // A source that holds a share of the buffer keeps it alive.
+    if (!target.memory_.isUnique() || source.memory_ || !hasPixels(source)) {
         return nullptr;
     }
     const auto bufferFirst = reinterpret_cast<uintptr_t>(target.memory_.get());
-    const bool inBuffer = firstByte(source) < endByte(target) && bufferFirst < endByte(source);
+    const uintptr_t bufferEnd = bufferFirst + target.memoryBytes_;
+    const bool inBuffer = firstByte(source) < bufferEnd && bufferFirst < endByte(source);
     return inBuffer ? "refers to the buffer that is freed in making" : nullptr;
 }
 

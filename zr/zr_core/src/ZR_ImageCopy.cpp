@@ -42,15 +42,9 @@ void copyImage(const Image& source, Image& target, const Rect& rect, const Point
     if (block.size.isEmpty() || !source.isCreated()) {
         return;
     }
-    const uchar* const from = source.data(block.from.x, block.from.y);
-    uchar* const to = target.data(block.to.x, block.to.y);
     const size_t bytes = static_cast<size_t>(block.size.width) * source.depth();
-    // Where the two share memory, no row may be overwritten before it has been read.
-    const bool bottomUp = std::less<const uchar*>()(from, to);
-    for (int i = 0; i < block.size.height; ++i) {
-        const int y = bottomUp ? block.size.height - 1 - i : i;
-        std::memmove(to + y * target.pitch(), from + y * source.pitch(), bytes);
-    }
+    copyRows(source.data(block.from.x, block.from.y), source.pitch(),
+             target.data(block.to.x, block.to.y), target.pitch(), bytes, block.size.height);
 }
 
 void copyImage(const Image& source, Image& target, const Rect& rect) {
@@ -59,6 +53,7 @@ void copyImage(const Image& source, Image& target, const Rect& rect) {
         return;
     }
     if (target.size() != source.size() || target.colorMode() != source.colorMode()) {
+        ZR_CHECK_DISTINCT(source, target, source.size(), source.colorMode());
         target.create(source.size(), source.colorMode());
         zero(target);
     }
@@ -76,6 +71,12 @@ void copyImageBorder(const Image& source, Image& target, const Rect& rect) {
     // The target takes the rectangle's size even when nothing of the source lies in it, or there
     // is no source at all; an inverted rectangle has no size to give and is refused first.
     if (!rect.isInverted()) {
+        // A target that keeps its pixels is written after they are all read; one made anew must
+        // not free pixels that the source refers to without holding them.
+        if (&source != &target &&
+            (target.size() != rect.size() || target.colorMode() != colorMode)) {
+            ZR_CHECK_DISTINCT(source, target, rect.size(), colorMode);
+        }
         target.create(rect.size(), colorMode);
     }
     ZR_ASSERT(innerRect.area() != 0, "");

@@ -20,10 +20,11 @@ struct WindowShape {
     bool isRhomb;
 };
 
-/// Makes `target` a copy of `source` and calls `filter` with pixels that writing it cannot change.
+/// Makes `target` a copy of `source` and calls `filter` with pixels that writing it cannot change
+/// or free.
 template <typename Filter>
 void filterIntoCopy(const Image& source, Image& target, Filter filter) {
-    if (source.data() == target.data()) {
+    if (detail::inPlaceConflict(source, target, source.size(), source.colorMode())) {
         const Image original = source;
         target = original;
         filter(original);

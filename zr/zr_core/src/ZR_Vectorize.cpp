@@ -137,9 +137,19 @@ void computeSobelGradient(const Image& src, Image& dx, Image& dy) {
     ZR_ASSERT_GE(src.width(), 3);
     ZR_ASSERT_GE(src.height(), 3);
     ZR_ASSERT_EQ(src.depth(), 1);
+    // Before either is made: making one must neither free nor overwrite the other where that one
+    // keeps its pixels.
+    const auto isKept = [&](const Image& image) {
+        return image.size() == src.size() && image.colorMode() == COLOR_MODE_MONO16;
+    };
+    if (&dx == &dy || isKept(dx)) {
+        ZR_CHECK_DISTINCT(dx, dy, src.size(), COLOR_MODE_MONO16);
+    }
+    if (isKept(dy)) {
+        ZR_CHECK_DISTINCT(dy, dx, src.size(), COLOR_MODE_MONO16);
+    }
     createCleared(src, dx, COLOR_MODE_MONO16);
     createCleared(src, dy, COLOR_MODE_MONO16);
-    ZR_CHECK_DISTINCT(dx, dy);
     const auto computeRow = [&](int width, const uchar* pixels, uchar* xRow, uchar* yRow) {
         for (int x = 0; x < width; ++x) {
             const Point gradient = sobelAt(pixels + x, src.pitch());

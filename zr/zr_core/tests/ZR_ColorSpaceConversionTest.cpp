@@ -244,6 +244,16 @@ TEST(CameraBuffers, Nv21ReadersPlaceEverySampleAndStayInsideTheBuffer) {
         Image frame(buffer);
         EXPECT_ASSERTION(reader.read(frame.data(), size, frame), "cannot work in place");
         EXPECT_SAME_BYTES(frame, buffer);
+        // A view of it is made anew, and the image keeps the frame; one that is kept must not
+        // overlap the frame.
+        Image view;
+        view.createRef(frame);
+        reader.read(frame.data(), size, view);
+        EXPECT_SAME_BYTES(view, expected);
+        if (reader.mode == COLOR_MODE_MONO) {
+            view.createRef(frame, Rect(expected.size()));
+            EXPECT_ASSERTION(reader.read(frame.data(), size, view), "shares pixel bytes with");
+        }
 
         Image empty;
         reader.read(nullptr, Size(0, 2), empty);

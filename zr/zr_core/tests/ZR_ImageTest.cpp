@@ -2,14 +2,18 @@
 
 #include <cmath>
 #include <functional>
+#include <numeric>
+#include <vector>
 
 #include "TestImages.h"
 #include "TestLog.h"
 #include "ZR_Check.h"
 #include "ZR_ColorSpaceConversion.h"
+#include "ZR_Contrast.h"
 #include "ZR_Halving.h"
 #include "ZR_ImageTransform.h"
 #include "ZR_IntegralImage.h"
+#include "ZR_MedianFilter.h"
 #include "ZR_ResizeImage.h"
 #include "ZR_RotateAndZoom.h"
 #include "ZR_Utils.h"
@@ -173,6 +177,11 @@ const Operation BILINEAR = [](const Image& s, Image& t) { resizeImageBilinear(s,
 const Operation TO_MONO = [](const Image& s, Image& t) { bgrToMono(s, t); };
 const Operation INTEGRAL = [](const Image& s, Image& t) { computeIntegral(s, t); };
 const Operation GRAY = [](const Image& s, Image& t) { resizeBilinearGray(s, t); };
+const Operation COPY = [](const Image& s, Image& t) { copyImage(s, t); };
+const Operation BORDER = [](const Image& s, Image& t) { copyImageBorder(s, t, {-1, -1, 4, 4}); };
+const Operation EQUALIZE = [](const Image& s, Image& t) { equalizeHistogram(s, t); };
+const Operation NOISE = [](const Image& s, Image& t) { addWhiteNoise(s, t, 1.0f); };
+const Operation MEDIAN = [](const Image& s, Image& t) { medianOfMedian3x3(s, t); };
 const auto turned = [](auto rotate) {
     return [rotate](const Image& s, Image& t) {
         const PointF sourceCentre((s.width() - 1) * 0.5f, (s.height() - 1) * 0.5f);
@@ -215,7 +224,16 @@ TEST(Image, TakesViewsOfOneBufferThatShareNoPixelAndRefusesOverlaps) {
         views.source.createRef(views.target.data(1, 1), {3, 2}, COLOR_MODE_MONO,
                                views.target.stripLength());
     };
+    // The parent is gone: the target alone keeps the buffer, of which it shows the top left.
+    const auto foreignBeyondTarget = [](Views& views) {
+        views.parent = randomImage({8, 8}, COLOR_MODE_MONO);
+        views.target.createRef(views.parent, {0, 0, 4, 4});
+        views.source.createRef(views.parent.data(0, 6), {4, 2}, COLOR_MODE_MONO,
+                               views.parent.stripLength());
+        views.parent.reset();
+    };
     const auto overlapping = viewsOf({42, 27}, COLOR_MODE_MONO, {0, 0, 37, 23}, {0, 0, 25, 16});
+    const auto stackedOverlapping = viewsOf({8, 9}, COLOR_MODE_MONO, {0, 0, 8, 8}, {0, 1, 8, 9});
     const char* const SHARED = "shares pixel bytes with";
     const char* const FREED = "refers to the buffer that is freed in making";
     const struct {
@@ -239,6 +257,14 @@ TEST(Image, TakesViewsOfOneBufferThatShareNoPixelAndRefusesOverlaps) {
         {"a source that views the target, made anew", sourceOfView, HALVE, nullptr},
         {"a foreign reference into the target", foreignInTarget, INTEGRAL, FREED},
         {"a foreign reference into the target", foreignInTarget, HALVE, FREED},
+        {"a foreign reference into the target", foreignInTarget, COPY, FREED},
+        {"a foreign reference into the target", foreignInTarget, BORDER, FREED},
+        {"a foreign reference into the target", foreignInTarget, EQUALIZE, FREED},
+        {"a foreign reference into the target", foreignInTarget, NOISE, FREED},
+        {"a foreign reference beyond the target", foreignBeyondTarget, INTEGRAL, FREED},
+        {"side by side", sideBySide, EQUALIZE, nullptr},
+        {"stacked, overlapping", stackedOverlapping, EQUALIZE, SHARED},
+        {"stacked, overlapping", stackedOverlapping, MEDIAN, nullptr},
         {"a view of the image itself", viewsOf({5, 5}, COLOR_MODE_MONO, {0, 0, 5, 5}, {0, 0, 5, 5}),
          TRANSPOSE, SHARED},
         {"overlapping", overlapping, ROTATE_NN, SHARED},
@@ -260,10 +286,33 @@ TEST(Image, TakesViewsOfOneBufferThatShareNoPixelAndRefusesOverlaps) {
         c.operation(sourceBefore, expected);
         c.operation(views.source, views.target);
         EXPECT_EQ(views.target, expected) << c.name;
-        EXPECT_EQ(views.source, sourceBefore) << c.name;
+        // A source that overlaps the target it was right to write shows what was written.
+        if (!detail::overlaps(views.source, views.target)) {
+            EXPECT_EQ(views.source, sourceBefore) << c.name;
+        }
     }
     Image image = randomImage({4, 4}, COLOR_MODE_MONO);
     EXPECT_ASSERTION(transpose(image, image), "source is destination");
+}
+
+TEST(Image, CopiesBetweenReferencesOfOtherRowLengthsThatShareBytes) {
+    // The rows of `to` lie 8 bytes apart, those of `from` 4: row 2 of `to` is row 3 of `from`.
+    std::vector<uchar> bytes(32);
+    std::iota(bytes.begin(), bytes.end(), uchar{0});
+    const std::vector<uchar> original = bytes;
+    const auto copyBy = [&](const std::function<void(const Image& from, Image& to)>& copy) {
+        bytes = original;
+        Image from;
+        Image to;
+        from.createRef(bytes.data() + 4, {4, 4}, COLOR_MODE_MONO, 4);
+        to.createRef(bytes.data(), {4, 4}, COLOR_MODE_MONO, 8);
+        const Image expected = from;
+        copy(from, to);
+        return to == expected;
+    };
+    EXPECT_TRUE(copyBy([](const Image& from, Image& to) { to = from; }));
+    EXPECT_TRUE(
+        copyBy([](const Image& from, Image& to) { copyImage(from, to, from.rect(), Point()); }));
 }
 
 }  // namespace

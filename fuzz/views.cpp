@@ -3,17 +3,21 @@
 // the same call gives into images of their own, and a call between images that share no pixel
 // byte must be taken whenever that one is.
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
 #include "Fuzzing.h"
 #include "ZR_ColorSpaceConversion.h"
+#include "ZR_Contrast.h"
 #include "ZR_Halving.h"
 #include "ZR_ImageTransform.h"
 #include "ZR_IntegralImage.h"
+#include "ZR_MedianFilter.h"
 #include "ZR_ResizeImage.h"
 #include "ZR_RmctTransform.h"
 #include "ZR_RotateAndZoom.h"
+#include "ZR_Vectorize.h"
 #include "ZR_ZoomAndSmooth.h"
 
 namespace {
@@ -39,6 +43,17 @@ Operation chooseOperation(Choices& choices) {
         [] { return [](const Image& s, Image& t) { ZR::computeIntegral(s, t); }; },
         [] { return [](const Image& s, Image& t) { ZR::computeRmct(s, t); }; },
         [] { return [](const Image& s, Image& t) { ZR::resizeBilinearGray(s, t); }; },
+        [] { return [](const Image& s, Image& t) { t = s; }; },
+        [] { return [](const Image& s, Image& t) { ZR::copyImage(s, t); }; },
+        [=] {
+            return [=](const Image& s, Image& t) {
+                const int grown = static_cast<int>(whole);
+                ZR::copyImageBorder(s, t, ZR::Rect(0, 0, s.width(), s.height()).resize(grown, 1));
+            };
+        },
+        [] { return [](const Image& s, Image& t) { ZR::equalizeHistogram(s, t); }; },
+        [] { return [](const Image& s, Image& t) { ZR::medianOfMedian3x3(s, t); }; },
+        [] { return [](const Image& s, Image& t) { ZR::computeSobelGradient(s, t); }; },
         [=] {
             return [=](const Image& s, Image& t) {
                 ZR::rotateAndZoomImage(s, t, angle, zoom * 2, ZR::PointF(s.width() / 2.0f, 0),
@@ -95,7 +110,7 @@ void makeViews(Choices& choices, Views& views) {
             views.parent.row(y)[x] = choices.byte();
         }
     }
-    switch (choices.byte() % 4) {
+    switch (choices.byte() % 5) {
         case 0:  // Two views, anywhere.
             views.source.createRef(views.parent, chooseRect(choices, size));
             views.target.createRef(views.parent, chooseRect(choices, size));
@@ -107,6 +122,23 @@ void makeViews(Choices& choices, Views& views) {
                 const ZR::Rect rect = chooseRect(choices, size);
                 views.source.createRef(views.target.data(rect.left, rect.top), rect.size(), mode,
                                        views.target.stripLength());
+            }
+            views.foreign = true;
+            return;
+        case 4:  // The same with rows of another length, as far as the target's buffer goes.
+            views.target = views.parent;
+            views.parent.reset();
+            {
+                const ZR::Rect rect = chooseRect(choices, size);
+                const size_t rowBytes = rect.width() * views.target.depth();
+                const size_t pitch = rowBytes + choices.byte() % 8;
+                const size_t offset =
+                    rect.top * views.target.stripLength() + rect.left * views.target.depth();
+                const size_t available = views.target.stripLength() * size.height - offset;
+                const int rows = std::min<int>(rect.height(), (available - rowBytes) / pitch + 1);
+                views.source.createRef(views.target.data(rect.left, rect.top),
+                                       ZR::Size(rect.width(), rows), mode,
+                                       static_cast<unsigned>(pitch));
             }
             views.foreign = true;
             return;

@@ -27,8 +27,9 @@ using Operation = std::function<void(const Image& source, Image& target)>;
 
 constexpr int MAX_SIDE = 24;
 
-/// Each takes its parameters from the input before it runs.
-Operation chooseOperation(Choices& choices) {
+/// Each takes its parameters from the input before it runs. `packedSource` tells one that refuses
+/// a source whose rows have gaps.
+Operation chooseOperation(Choices& choices, bool& packedSource) {
     const float zoom = static_cast<float>(choices.byte() % 16 + 1) / 4.0f;
     const float angle = static_cast<float>(choices.integer()) / 8.0f;
     const unsigned whole = choices.byte() % 4 + 1;
@@ -52,7 +53,6 @@ Operation chooseOperation(Choices& choices) {
             };
         },
         [] { return [](const Image& s, Image& t) { ZR::equalizeHistogram(s, t); }; },
-        [] { return [](const Image& s, Image& t) { ZR::medianOfMedian3x3(s, t); }; },
         [] { return [](const Image& s, Image& t) { ZR::computeSobelGradient(s, t); }; },
         [=] {
             return [=](const Image& s, Image& t) {
@@ -61,7 +61,14 @@ Operation chooseOperation(Choices& choices) {
             };
         },
     };
-    return operations[choices.byte() % std::size(operations)]();
+    const Operation packedSourceOperations[] = {
+        [](const Image& s, Image& t) { ZR::medianOfMedian3x3(s, t); },
+    };
+    const size_t chosen =
+        choices.byte() % (std::size(operations) + std::size(packedSourceOperations));
+    packedSource = chosen >= std::size(operations);
+    return packedSource ? packedSourceOperations[chosen - std::size(operations)]
+                        : operations[chosen]();
 }
 
 ZR::Rect chooseRect(Choices& choices, const ZR::Size& within) {
@@ -103,7 +110,8 @@ struct Views {
 void makeViews(Choices& choices, Views& views) {
     const ZR::ColorMode modes[] = {ZR::COLOR_MODE_MONO, ZR::COLOR_MODE_BGR, ZR::COLOR_MODE_DEPTH};
     const ZR::ColorMode mode = modes[choices.byte() % std::size(modes)];
-    const ZR::Size size(choices.byte() % MAX_SIDE + 1, choices.byte() % MAX_SIDE + 1);
+    // Braces, so that every compiler takes the width first.
+    const ZR::Size size{choices.byte() % MAX_SIDE + 1, choices.byte() % MAX_SIDE + 1};
     views.parent.create(size, mode);
     for (int y = 0; y < size.height; ++y) {
         for (size_t x = 0; x < views.parent.rowBytes(); ++x) {
@@ -159,7 +167,8 @@ void makeViews(Choices& choices, Views& views) {
 
 void fuzz(const std::string& input) {
     Choices choices(input);
-    const Operation operation = chooseOperation(choices);
+    bool packedSource = false;
+    const Operation operation = chooseOperation(choices, packedSource);
     Views views;
     makeViews(choices, views);
     const bool shared = shareBytes(views.source, views.target);
@@ -167,7 +176,8 @@ void fuzz(const std::string& input) {
     Image expected = views.target;
     const bool expectedTaken = accepts([&] { operation(source, expected); });
     if (!accepts([&] { operation(views.source, views.target); })) {
-        require(shared || views.foreign || !expectedTaken,
+        const bool hasGaps = views.source.rowBytes() != views.source.stripLength();
+        require(shared || views.foreign || !expectedTaken || (packedSource && hasGaps),
                 "a call between images that share no pixel byte is taken");
         return;
     }

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "ZR_Matrix.h"
 
@@ -60,31 +60,48 @@ bool invert2x2(const Matrix& input, Matrix& output) {
     return true;
 }
 
-constexpr int NO_SCALE = INT_MIN;
-
-/// The power of two that brings the largest magnitude into [1, 2). Scaling by it is exact, so the
-/// pivots are judged against the matrix's own magnitude and its inverse keeps every bit. NO_SCALE
-/// for values that are all zero or not all finite.
-int unitExponent(const float* begin, const float* end) {
-    float largest = 0;
-    for (const float* value = begin; value != end; ++value) {
-        if (!std::isfinite(*value)) {
-            return NO_SCALE;
+/// For each row, the power of two that brings its largest magnitude into [1, 2), so that the pivots
+/// are judged against the magnitude of their own rows. False for a row of zeros, which no inverse
+/// has, or a value that is not finite.
+bool unitExponents(const Matrix& matrix, std::vector<int>& exponents) {
+    const int n = matrix.size().height;
+    exponents.assign(n, 0);
+    for (int i = 0; i < n; ++i) {
+        float largest = 0;
+        for (int j = 0; j < n; ++j) {
+            const float value = matrix.row(i)[j];
+            if (!std::isfinite(value)) {
+                return false;
+            }
+            largest = std::max(largest, std::abs(value));
         }
-        largest = std::max(largest, std::abs(*value));
+        if (largest == 0) {
+            return false;
+        }
+        int exponent = 0;
+        std::frexp(largest, &exponent);
+        exponents[i] = 1 - exponent;
     }
-    if (largest == 0) {
-        return NO_SCALE;
-    }
-    int exponent = 0;
-    std::frexp(largest, &exponent);
-    return 1 - exponent;
+    return true;
 }
 
-/// Exact unless a value leaves the range of floats.
-void scaleByPowerOfTwo(Matrix& matrix, int exponent) {
-    std::for_each(matrix.data(), matrix.data() + matrix.size().area(),
-                  [exponent](float& value) { value = std::ldexp(value, exponent); });
+/// Row i, or column i, times 2 to the power `exponents[i]`: exact unless a value leaves the range
+/// of floats.
+void scaleRows(Matrix& matrix, const std::vector<int>& exponents) {
+    const int n = matrix.size().height;
+    for (int i = 0; i < n; ++i) {
+        std::for_each(matrix.row(i), matrix.row(i) + n,
+                      [&](float& value) { value = std::ldexp(value, exponents[i]); });
+    }
+}
+
+void scaleColumns(Matrix& matrix, const std::vector<int>& exponents) {
+    const int n = matrix.size().height;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            matrix.row(i)[j] = std::ldexp(matrix.row(i)[j], exponents[j]);
+        }
+    }
 }
 
 /// Makes the left square of `work` upper triangular. Takes the first usable pivot, not the largest.
@@ -165,19 +182,19 @@ bool Matrix::invert(const Matrix& inputMatrix, Matrix& output) {
         return false;
     }
     ZR_ASSERT(inputMatrix.size().width == inputMatrix.size().height, "matrix is not square");
-    const float* const begin = inputMatrix.data();
-    const float* const end = begin + size.area();
-    const int scale = unitExponent(begin, end);
-    bool inverted = scale != NO_SCALE;
+    // The inverse of D A, for D the powers of two that scale the rows, is the inverse of A times
+    // the inverse of D: it is found for the scaled rows and its columns are scaled back.
+    std::vector<int> exponents;
+    bool inverted = unitExponents(inputMatrix, exponents);
     if (inverted) {
         // The work is done on a copy, so the output may be the input.
-        Matrix scaled(size, begin);
-        scaleByPowerOfTwo(scaled, scale);
+        Matrix scaled(size, inputMatrix.data());
+        scaleRows(scaled, exponents);
         inverted =
             size.width == 2 ? invert2x2(scaled, output) : invertByElimination(scaled, output);
     }
     if (inverted) {
-        scaleByPowerOfTwo(output, scale);
+        scaleColumns(output, exponents);
         inverted = std::all_of(output.data(), output.data() + size.area(),
                                [](float value) { return std::isfinite(value); });
     }

@@ -161,14 +161,25 @@ TEST(MatrixAlgebra, JudgesAnInverseAlikeAtEveryScaleAndSize) {
             EXPECT_TRUE(isNear(inverse * matrix, Matrix().makeIdentity(n))) << value << " at " << n;
         }
     }
+    // Rows of other magnitudes: each is judged by its own.
+    for (const Matrix& matrix : {matrixOf(2, {1e6f, 0, 0, 1}), matrixOf(2, {1, 0, 0, 1e-6f}),
+                                 matrixOf(3, {1e6f, 1, 0, 0, 1, 0, 0, 0, 1e-3f})}) {
+        Matrix inverse;
+        EXPECT_TRUE(Matrix::invert(matrix, inverse)) << toStr(matrix);
+        const Matrix identity = inverse * matrix;
+        EXPECT_TRUE(isNear(identity, Matrix().makeIdentity(matrix.size().width)))
+            << toStr(identity);
+    }
     // Scaling by powers of two costs no bit: det -2 gives these exactly.
     EXPECT_EQ(toStr(matrixOf(2, {1, 2, 3, 4}).invert()), toStr(matrixOf(2, {-2, 1, 1.5f, -0.5f})));
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
     const Matrix refused[] = {
-        matrixOf(2, {1, 0, 0, 1e-6f}),  // a pivot below 1e-5 of the largest, at any size
-        matrixOf(3, {1, 0, 0, 0, 1, 0, 0, 0, 1e-6f}),
+        // A pivot below 1e-5 of its row's largest value, at any size and any scale.
+        matrixOf(2, {1, 1, 1, 1 + 1e-6f}),
+        matrixOf(2, {1e20f, 1e20f, 1e20f, 1e20f}),
+        matrixOf(3, {1, 0, 0, 0, 1, 1, 0, 1, 1 + 1e-6f}),
         Matrix(infinity),
         Matrix(nan),
         matrixOf(2, {1, 0, 0, nan}),

@@ -14,19 +14,18 @@ public:
     explicit IniParser(char commentChar) : commentChar_(commentChar) {}
 
     /// Adds the entries up to the first bad line and returns its number; 0 when there is none, -1
-    /// when the input cannot be read. An entry is bad, too, under a header whose name holds the
-    /// separator followed by what a key cannot hold, such as [a/b-c]. Asserts on a value whose
-    /// closing quote is missing.
+    /// when the input cannot be read. Asserts on a value whose closing quote is missing.
     int load(std::istream& in);
     /// Reads only a regular file of at most 1 MiB; another gives -1 and a message on standard
     /// error.
     int load(std::string fileName);
 
     /// Writes sections and keys in sorted order, and values without quotes unless they begin with a
-    /// quote or have blanks or tabs at either end. False on a write error; a file that cannot be
-    /// written whole keeps what it held. Asserts, writing nothing, on an entry that `load` would
-    /// not read back: a key or section name that a file line cannot hold, or a value with "=", a
-    /// line break or the comment character.
+    /// quote or have blanks or tabs at either end. A key that no line can hold, such as b-c/k of
+    /// the section s, is written as k under the header [s/b-c], which loads back as that key. False
+    /// on a write error; a file that cannot be written whole keeps what it held. Asserts, writing
+    /// nothing, on an entry that `load` would not read back: a key or section name that a file
+    /// line cannot hold, or a value with "=", a line break or the comment character.
     bool save(std::ostream& out) const;
     bool save(std::string fileName) const;
 

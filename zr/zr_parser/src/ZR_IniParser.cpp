@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "OptionFiles.h"
 #include "ZR_Assert.h"
@@ -26,6 +28,22 @@ std::string quotedIfNeeded(const std::string& value) {
     trim(trimmed);
     const bool needsQuotes = trimmed != value || (!value.empty() && value.front() == '"');
     return needsQuotes ? '"' + value + '"' : value;
+}
+
+/// Where `save` writes an entry: under the header `header`, none for an empty one, as `key`. A key
+/// that no line can hold, such as b-c/k, goes under the header of its section and all but its
+/// last part, [s/b-c], from which `load` reads the same section and key.
+struct Placement {
+    std::string header;
+    std::string key;
+};
+
+Placement placementOf(const std::string& section, const std::string& key, char separator) {
+    const size_t last = key.rfind(separator);
+    if (isKeyCorrect(key) || last == std::string::npos) {
+        return {section, key};
+    }
+    return {section + separator + key.substr(0, last), key.substr(last + 1)};
 }
 
 /// Why `load` would not read the entry back as it stands; empty when it would.
@@ -76,21 +94,30 @@ int IniParser::load(std::string fileName) {
 
 bool IniParser::save(std::ostream& out) const {
     // All entries before the first byte, so that a refused one leaves the file as it was.
+    // Each section's lines under its own header first, then those under headers of their own.
+    std::vector<std::map<std::string, std::vector<std::string>>> lines;
     for (const auto& [section, entries] : sections_) {
+        auto& headers = lines.emplace_back();
+        headers[section];
         for (const auto& [key, value] : entries) {
+            const Placement placement = placementOf(section, key, separator_);
+            const std::string written = quotedIfNeeded(value);
             const std::string why =
-                whyNotLoadable(section, key, quotedIfNeeded(value), commentChar_);
+                whyNotLoadable(placement.header, placement.key, written, commentChar_);
             ZR_ASSERT(why.empty(), "cannot save the entry '" << section << separator_ << key
                                                              << "' = '" << value
                                                              << "' so that it loads back: " << why);
+            headers[placement.header].push_back(placement.key + " = " + written);
         }
     }
-    for (const auto& [section, entries] : sections_) {
-        if (!section.empty()) {
-            out << "\n[" << section << "]\n";
-        }
-        for (const auto& [key, value] : entries) {
-            out << (section.empty() ? "" : "  ") << key << " = " << quotedIfNeeded(value) << "\n";
+    for (const auto& headers : lines) {
+        for (const auto& [header, entries] : headers) {
+            if (!header.empty() && !entries.empty()) {
+                out << "\n[" << header << "]\n";
+            }
+            for (const std::string& line : entries) {
+                out << (header.empty() ? "" : "  ") << line << "\n";
+            }
         }
     }
     return !out.flush().fail();
@@ -163,18 +190,7 @@ int IniParser::parseCurrentLine(const std::string& line, const int& lineNumber,
         writeError("Incorrect 'key-value' pair: '" + line + "'");
         return lineNumber;
     }
-    // A header such as [a/b-c] would store the key b-c/k in the section a, which no line of a file
-    // can hold: such an entry is bad, so that whatever loads saves and loads back.
-    const std::string fullKey = section + separator_ + key;
-    std::string storedSection;
-    std::string storedKey;
-    splitFullKey(fullKey, storedSection, storedKey);
-    if (!isKeyCorrect(storedKey)) {
-        writeError("Incorrect key '" + storedKey + "' of the section '" + storedSection +
-                   "' in line '" + line + "'");
-        return lineNumber;
-    }
-    setKey(fullKey, value);
+    setKey(section + separator_ + key, value);
     return 0;
 }
 

@@ -50,18 +50,24 @@ TEST(IniParser, StopsAtTheFirstBadLine) {
         EXPECT_TRUE(parser.hasKey("before"));
         EXPECT_FALSE(parser.hasKey("after"));
     }
-    // A header with the separator stores the rest of its name in the key, which must be one.
-    IniParser sections(';');
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(load(sections, "[s/b]\nkey = 1\n[s/b-c]\nkey = 1"), 4);
-    EXPECT_CONTAINS(testing::internal::GetCapturedStderr(), "Incorrect key 'b-c/key'");
-    EXPECT_EQ(sections.getKey("s/b/key", ""), "1");
-    std::ostringstream saved;
-    EXPECT_TRUE(sections.save(saved));
-
     IniParser parser(';');
     EXPECT_ASSERTION(load(parser, "key = \"a;b\""),
                      "Closing quote is missing in the end of value: a");
+}
+
+TEST(IniParser, SavesWhatAHeaderWithTheSeparatorLoads) {
+    // The header [cam/front-left] puts the key front-left/kk in the section cam.
+    IniParser parser(';');
+    EXPECT_EQ(load(parser, "[cam/front-left]\n kk = 1\n[cam]\n zz = 2\n[other]\n zz = 3"), 0);
+    EXPECT_EQ(parser.getKey("cam/front-left/kk", ""), "1");
+    std::stringstream file;
+    ASSERT_TRUE(parser.save(file));
+    EXPECT_EQ(file.str(), "\n[cam]\n  zz = 2\n\n[cam/front-left]\n  kk = 1\n\n[other]\n  zz = 3\n");
+    IniParser loaded(';');
+    EXPECT_EQ(loaded.load(file), 0);
+    std::vector<std::string> keys;
+    loaded.getAllKeys(keys);
+    EXPECT_EQ(keys, (std::vector<std::string>{"cam/front-left/kk", "cam/zz", "other/zz"}));
 }
 
 TEST(IniParser, ReportsInputAndOutputErrors) {
@@ -86,9 +92,10 @@ TEST(IniParser, ReportsInputAndOutputErrors) {
 
 TEST(IniParser, SavesOnlyWhatLoadsBackWhole) {
     const std::pair<std::string, std::string> refused[] = {
-        {"s/a", "1"},     {"s/", "1"},        {"s/-dash", "1"},  {"s/tab\tk", "1"},
-        {"s p/key", "1"}, {"s/key", "x = y"}, {"s/key", "a\nb"}, {"s/key", "a;b"},
-        {"s/a;b", "1"},   {"s\n/key", "1"},   {"[s/key", "1"},   {"/key\nk", "1"},
+        {"s/a", "1"},      {"s/", "1"},       {"s/-dash", "1"}, {"s/tab\tk", "1"},
+        {"s/a-b/k", "1"},  {"s/a b/kk", "1"}, {"s p/key", "1"}, {"s/key", "x = y"},
+        {"s/key", "a\nb"}, {"s/key", "a;b"},  {"s/a;b", "1"},   {"s\n/key", "1"},
+        {"[s/key", "1"},   {"/key\nk", "1"},
     };
     for (const auto& [fullKey, value] : refused) {
         IniParser parser(';');
@@ -107,6 +114,9 @@ TEST(IniParser, SavesOnlyWhatLoadsBackWhole) {
         {"s/quote", "\""},
         {"s/inner", "a \"b\" c"},
         {"s/b/c", "x"},
+        {"s/front-left/kk", "x"},
+        {"s/a-b/c-d/kk", "x"},
+        {"/a-b/kk", "x"},
         {"/plain", "a b"},
         {"empty", ""},
     };

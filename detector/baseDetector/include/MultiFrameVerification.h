@@ -16,7 +16,7 @@ public:
         int triggerPeriod;
         /// How many votes are kept; at least 1.
         int historySize = 5;
-        /// The hits among them that a report needs; at least 1.
+        /// The hits among them that a report needs; from 1 to `historySize`.
         int minVotes = 3;
         /// The side of the tracking region, in sides of the last hit.
         float trackingScale = 1.8f;

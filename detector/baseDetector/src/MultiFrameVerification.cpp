@@ -18,8 +18,10 @@ ZR::Rect grown(const ZR::Rect& rect, float scale) {
 void checkParameters(const MultiFrameVerification::Parameters& parameters) {
     ZR_ASSERT_GE(parameters.triggerPeriod, 1);
     ZR_ASSERT_GE(parameters.historySize, 1);
-    // Without a hit to ask for, misses alone would go on reporting the last one.
+    // Without a hit to ask for, misses alone would go on reporting the last one; with more hits
+    // than the votes kept, nothing would ever be reported.
     ZR_ASSERT_GE(parameters.minVotes, 1);
+    ZR_ASSERT_LE(parameters.minVotes, parameters.historySize);
 }
 
 /// Takes over `detector` only once `parameters` are accepted: a refused one stays with the caller.

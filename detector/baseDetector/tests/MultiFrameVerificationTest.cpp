@@ -105,8 +105,9 @@ TEST(MultiFrameVerification, RefusesWhatItCannotRunWith) {
     Parameters noHistory(1);
     noHistory.historySize = -1;
     EXPECT_ASSERTION(Rig(noHistory), "historySize");
-    // Without a threshold, a track would report on and on after its last hit.
-    for (const int minVotes : {0, -1}) {
+    // Without a threshold, a track would report on and on after its last hit; with one above the
+    // votes kept, it would never report.
+    for (const int minVotes : {0, -1, 4}) {
         Parameters noThreshold = twoOfThree();
         noThreshold.minVotes = minVotes;
         EXPECT_ASSERTION(Rig(noThreshold), "minVotes");

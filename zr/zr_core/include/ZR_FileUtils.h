@@ -48,11 +48,12 @@ void createParentDirectories(const std::string& path);
 
 /// Writes the file `path` whole or not at all: `write` fills a new file beside it, which takes the
 /// old one's place only once it is complete and on disk, so that a failure leaves the old file as
-/// it was. A link is followed and the file it names is replaced, keeping that file's permissions. A
-/// path that names something else than a regular file, such as a pipe or a device, is written
-/// directly. A file that may not be written, or whose folder takes no new file, is refused. Returns
-/// an empty text, or "cannot open file PATH" or "cannot write file PATH" followed by a line that
-/// says why. Whatever `write` throws is passed on, and the new file removed.
+/// it was. A symbolic link is followed and the file it names is replaced, keeping that file's
+/// permissions; another hard link to the old file keeps the old content. A path that names
+/// something else than a regular file, such as a pipe or a device, is written directly. A file that
+/// may not be written, or whose folder takes no new file, is refused. Returns an empty text, or
+/// "cannot open file PATH" or "cannot write file PATH" followed by a line that says why. Whatever
+/// `write` throws is passed on, and the new file removed.
 std::string writeFileWhole(const std::string& path,
                            const std::function<void(std::ostream& file)>& write);
 

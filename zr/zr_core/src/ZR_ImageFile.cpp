@@ -8,6 +8,7 @@
 #include "ZR_FileUtils.h"
 #include "ZR_Image.h"
 #include "ZR_Math.h"
+#include "ZR_PackedRows.h"
 #include "ZR_Pixels.h"
 
 namespace ZR {
@@ -117,19 +118,6 @@ std::string readSamples(std::istream& file, const Header& header) {
     return readPlainSamples<uchar>(file, bytes);
 }
 
-/// Raw 16-bit samples come most significant byte first.
-void fillRows(Image& image, const std::string& samples, bool swapsBytes) {
-    const char* next = samples.data();
-    const auto fillRow = [&](int width, uchar* row) {
-        std::memcpy(row, next, image.rowBytes());
-        next += image.rowBytes();
-        for (int x = 0; swapsBytes && x < width; ++x) {
-            storePixel<ushort>(row, x, row[2 * x] << 8 | row[2 * x + 1]);
-        }
-    };
-    forEachRow(image.rect(), fillRow, image);
-}
-
 bool isLoadable(const Size& size) {
     return size.width <= MAX_SIDE && size.height <= MAX_SIDE;
 }
@@ -221,6 +209,7 @@ void Image::loadPgm(const std::string& path) {
     }
 
     create(header.size, header.colorMode());
+    // Raw 16-bit samples come most significant byte first.
     fillRows(*this, samples, !header.isPlain() && colorMode_ == COLOR_MODE_DEPTH);
 }
 

@@ -5,7 +5,9 @@
 #include "ZR_Assert.h"
 #include "ZR_FileUtils.h"
 #include "ZR_Image.h"
+#include "ZR_PackedRows.h"
 #include "ZR_Pixels.h"
+#include "ZR_Stream.h"
 #include "ZR_Utils.h"
 
 namespace ZR {
@@ -70,17 +72,17 @@ void operator&(ArchiveI& archive, Image& image) {
 
     Image header;
     header.createHeader(size, colorMode);
-    ZR_ASSERT(canSupply(archive, uint64_t{header.rowBytes()} * size.height),
-              "image record is truncated");
+    const size_t bytes = header.rowBytes() * static_cast<size_t>(size.height);
+    ZR_ASSERT(canSupply(archive, bytes), "image record is truncated");
+    // Read aside, growing as the bytes arrive: a stream that cannot seek may hold far fewer than
+    // the header claims, and a refusal must leave the image as it was.
+    const std::string rows = readAtMost(archive, bytes);
+    ZR_ASSERT(archive.stream() && rows.size() == bytes, "image record is truncated");
 
     image.create(size, colorMode);
-    const auto readRow = [&](int, uchar* row) {
-        archive.read(reinterpret_cast<char*>(row), image.rowBytes());
-    };
     if (image.isCreated()) {
-        forEachRow(image.rect(), readRow, image);
+        fillRows(image, rows, false);
     }
-    ZR_ASSERT(archive.stream(), "image record is truncated");
 }
 
 void Image::saveImageToHeader(const std::string& fileName) const {

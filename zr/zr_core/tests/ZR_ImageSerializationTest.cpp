@@ -1,4 +1,7 @@
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
 
 #include "TestFiles.h"
 #include "TestImages.h"
@@ -15,6 +18,26 @@ void readRecord(const std::string& record, Image& image) {
     ArchiveI archive(stream);
     archive& image;
 }
+
+/// Hands out its bytes one buffer at a time and cannot seek, as a pipe does.
+class ForwardBuffer : public std::streambuf {
+public:
+    explicit ForwardBuffer(std::string bytes) : bytes_(std::move(bytes)) {}
+
+protected:
+    int_type underflow() override {
+        if (given_) {
+            return traits_type::eof();
+        }
+        given_ = true;
+        setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+        return traits_type::to_int_type(bytes_[0]);
+    }
+
+private:
+    std::string bytes_;
+    bool given_ = false;
+};
 
 std::string header(int32_t width, int32_t height, int32_t mode) {
     const int32_t words[] = {width, height, mode};
@@ -42,6 +65,16 @@ TEST(ImageSerialization, ADamagedRecordLeavesTheImageAlone) {
     EXPECT_ASSERTION(readRecord(header(40000, 40000, 1), image), "truncated");
     EXPECT_ASSERTION(readRecord(header(-2, -2, 1) + "abcd", image), "negative");
     EXPECT_ASSERTION(readRecord(header(1, 1, 99) + "a", image), "Invalid color mode");
+    EXPECT_SAME_BYTES(image, original);
+}
+
+TEST(ImageSerialization, AShortStreamThatCannotSeekLeavesTheImageAlone) {
+    const Image original = randomImage(Size(3, 3), COLOR_MODE_MONO);
+    Image image = original;
+    ForwardBuffer buffer(header(20000, 20000, COLOR_MODE_MONO) + "ab");
+    std::istream stream(&buffer);
+    ArchiveI archive(stream);
+    EXPECT_ASSERTION(archive & image, "truncated");
     EXPECT_SAME_BYTES(image, original);
 }
 

@@ -93,7 +93,8 @@ private:
     ZR::SharedArray<float> memory_;
 };
 
-/// The text form. Its reader takes new memory and asserts on any other layout.
+/// The text form. Its reader takes new memory and asserts on any other layout or a text cut short,
+/// leaving the blob as it was.
 std::ostream& operator<<(std::ostream& stream, const Blob& blob);
 std::istream& operator>>(std::istream& stream, Blob& blob);
 

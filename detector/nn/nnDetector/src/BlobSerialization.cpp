@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iomanip>
+#include <vector>
 
 #include "Blob.h"
 #include "BlobLimits.h"
@@ -28,11 +29,15 @@ void writePlaneText(std::ostream& stream, const Blob& blob, int n, int c) {
     }
 }
 
-void readPlaneText(std::istream& stream, Blob& blob, int n, int c) {
-    for (int y = 0; y < blob.height() && stream; ++y) {
+/// Appends the values of a plane as they arrive, so that a text that claims more than it holds
+/// costs no more memory than it holds.
+void readPlaneText(std::istream& stream, int height, int width, std::vector<float>& values) {
+    for (int y = 0; y < height && stream; ++y) {
         stream.ignore(2);
-        for (int x = 0; x < blob.width(); ++x) {
-            stream >> *blob.data(n, c, y, x);
+        for (int x = 0; x < width && stream; ++x) {
+            float value = 0;
+            stream >> value;
+            values.push_back(value);
             stream.ignore();
         }
         stream.ignore();
@@ -108,8 +113,8 @@ std::istream& operator>>(std::istream& stream, Blob& blob) {
     const int size = checkedSize({num, channels, height, width});
     ZR_ASSERT(size == 0 || ZR::canSupply(stream, size), "cannot read " << size << " values");
 
-    blob = Blob(num, channels, height, width);
-    std::fill(blob.begin(), blob.end(), 0.0f);
+    // Read aside: a refused text leaves the caller's blob as it was.
+    std::vector<float> values;
     for (int n = 0; n < num; ++n) {
         const int bn = readLabelled(stream, "n=");
         ZR_ASSERT_EQ(bn, n);
@@ -117,9 +122,13 @@ std::istream& operator>>(std::istream& stream, Blob& blob) {
             stream.ignore();
             const int bc = readLabelled(stream, "c=");
             ZR_ASSERT_EQ(bc, c);
-            readPlaneText(stream, blob, n, c);
+            readPlaneText(stream, height, width, values);
         }
     }
+    ZR_ASSERT(stream && static_cast<int>(values.size()) == size,
+              "cannot read " << size << " values: the text is cut short or damaged");
+    blob = Blob(num, channels, height, width);
+    std::copy(values.begin(), values.end(), blob.begin());
     return stream;
 }
 

@@ -55,6 +55,14 @@ TEST(BlobSerialization, TextReaderRefusesDamage) {
     for (const auto& damage : cases) {
         EXPECT_ASSERTION(fromText(ZR::replaceString(TEXT, damage[0], damage[1])), damage[2]);
     }
+    // Cut short, or damaged in a value: the blob keeps what it held.
+    for (const std::string& text :
+         {TEXT.substr(0, TEXT.size() - 6), ZR::replaceString(TEXT, "2.5", "x")}) {
+        Blob blob = makeBlob(1, 1, 1, 2, {3, 4});
+        std::istringstream stream(text);
+        EXPECT_ASSERTION(stream >> blob, "cannot read 2 values") << text;
+        EXPECT_BLOB(blob, makeBlob(1, 1, 1, 2, {3, 4}));
+    }
 }
 
 TEST(BlobSerialization, RecordReadsIntoNewMemoryAndDropsTinyValues) {

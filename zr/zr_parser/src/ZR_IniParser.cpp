@@ -31,19 +31,24 @@ std::string quotedIfNeeded(const std::string& value) {
 }
 
 /// Where `save` writes an entry: under the header `header`, none for an empty one, as `key`. A key
-/// that no line can hold, such as b-c/k, goes under the header of its section and all but its
-/// last part, [s/b-c], from which `load` reads the same section and key.
+/// that no line can hold, such as b-c/kk, goes under the header of its section and the key up to
+/// the last separator after which a key can stand, [s/b-c], from which `load` reads the same
+/// section and key.
 struct Placement {
     std::string header;
     std::string key;
 };
 
 Placement placementOf(const std::string& section, const std::string& key, char separator) {
-    const size_t last = key.rfind(separator);
-    if (isKeyCorrect(key) || last == std::string::npos) {
-        return {section, key};
+    if (!isKeyCorrect(key)) {
+        for (size_t at = key.rfind(separator); at != std::string::npos && at > 0;
+             at = key.rfind(separator, at - 1)) {
+            if (isKeyCorrect(key.substr(at + 1))) {
+                return {section + separator + key.substr(0, at), key.substr(at + 1)};
+            }
+        }
     }
-    return {section + separator + key.substr(0, last), key.substr(last + 1)};
+    return {section, key};
 }
 
 /// Why `load` would not read the entry back as it stands; empty when it would.

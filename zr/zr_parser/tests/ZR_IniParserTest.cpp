@@ -116,6 +116,7 @@ TEST(IniParser, SavesOnlyWhatLoadsBackWhole) {
         {"s/b/c", "x"},
         {"s/front-left/kk", "x"},
         {"s/a-b/c-d/kk", "x"},
+        {"s/a-b/kk/c", "x"},
         {"/a-b/kk", "x"},
         {"/plain", "a b"},
         {"empty", ""},

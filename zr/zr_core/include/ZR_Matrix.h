@@ -101,8 +101,9 @@ public:
     static void multiplyRow(Matrix& matrix, int index, float k);
 
     /// False, with zeros in `output`, for a value that is not finite, for a pivot below 1e-5 of the
-    /// largest magnitude in its row, at every size, and for an inverse beyond the range of floats;
-    /// false, with `output` untouched, for an input without elements. The two may be one object.
+    /// largest magnitude in its row, at every size, for a row whose values span more than floats
+    /// hold, and for an inverse beyond the range of floats; false, with `output` untouched, for an
+    /// input without elements. The two may be one object.
     static bool invert(const Matrix& inputMatrix, Matrix& output);
 
 private:

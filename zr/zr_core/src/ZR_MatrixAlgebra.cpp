@@ -85,15 +85,24 @@ bool unitExponents(const Matrix& matrix, std::vector<int>& exponents) {
     return true;
 }
 
-/// Row i, or column i, times 2 to the power `exponents[i]`: exact unless a value leaves the range
-/// of floats.
-void scaleRows(Matrix& matrix, const std::vector<int>& exponents) {
+/// Row i times 2 to the power `exponents[i]`. False where that is not exact: a row whose values
+/// span more than floats hold, whose smallest would be lost.
+bool scaleRows(Matrix& matrix, const std::vector<int>& exponents) {
     const int n = matrix.size().height;
     for (int i = 0; i < n; ++i) {
-        std::for_each(matrix.row(i), matrix.row(i) + n,
-                      [&](float& value) { value = std::ldexp(value, exponents[i]); });
+        for (int j = 0; j < n; ++j) {
+            float& value = matrix.row(i)[j];
+            const float scaled = std::ldexp(value, exponents[i]);
+            if (std::ldexp(scaled, -exponents[i]) != value) {
+                return false;
+            }
+            value = scaled;
+        }
     }
+    return true;
 }
+
+/// Column j times 2 to the power `exponents[j]`: exact unless a value leaves the range of floats.
 
 void scaleColumns(Matrix& matrix, const std::vector<int>& exponents) {
     const int n = matrix.size().height;
@@ -189,9 +198,9 @@ bool Matrix::invert(const Matrix& inputMatrix, Matrix& output) {
     if (inverted) {
         // The work is done on a copy, so the output may be the input.
         Matrix scaled(size, inputMatrix.data());
-        scaleRows(scaled, exponents);
         inverted =
-            size.width == 2 ? invert2x2(scaled, output) : invertByElimination(scaled, output);
+            scaleRows(scaled, exponents) &&
+            (size.width == 2 ? invert2x2(scaled, output) : invertByElimination(scaled, output));
     }
     if (inverted) {
         scaleColumns(output, exponents);

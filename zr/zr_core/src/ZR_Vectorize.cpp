@@ -148,6 +148,8 @@ void computeSobelGradient(const Image& src, Image& dx, Image& dy) {
     if (isKept(dy)) {
         ZR_CHECK_DISTINCT(dy, dx, src.size(), COLOR_MODE_MONO16);
     }
+    ZR_CHECK_DISTINCT(src, dx, src.size(), COLOR_MODE_MONO16);
+    ZR_CHECK_DISTINCT(src, dy, src.size(), COLOR_MODE_MONO16);
     createCleared(src, dx, COLOR_MODE_MONO16);
     createCleared(src, dy, COLOR_MODE_MONO16);
     const auto computeRow = [&](int width, const uchar* pixels, uchar* xRow, uchar* yRow) {

@@ -185,7 +185,8 @@ TEST(MatrixAlgebra, JudgesAnInverseAlikeAtEveryScaleAndSize) {
         matrixOf(2, {1, 0, 0, nan}),
         matrixOf(3, {1, 0, 0, 0, infinity, 0, 0, 0, 1}),
         diagonal(4, nan),
-        Matrix(1e-40f),  // its inverse is beyond the largest float
+        Matrix(1e-40f),                           // its inverse is beyond the largest float
+        matrixOf(2, {1e30f, 1e-30f, 0, 1e-30f}),  // scaling its first row would lose 1e-30
     };
     for (const Matrix& matrix : refused) {
         Matrix output = matrix;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZR_FileUtils.h"
+#include "ZR_Finite.h"
 #include "ZR_Math.h"
 
 namespace ZR {
@@ -32,9 +33,7 @@ void readElement(std::istream& stream, float& value) {
 
 /// What `save` can write: "inf" and "nan" would be written but not read back.
 bool isFinite(const Matrix& matrix) {
-    const float* const values = matrix.data();
-    return std::all_of(values, values + matrix.size().area(),
-                       [](float value) { return std::isfinite(value); });
+    return detail::allFinite(matrix.data(), matrix.size().area());
 }
 
 /// Stops when the stream fails, so that a damaged size allocates no more than the text holds.

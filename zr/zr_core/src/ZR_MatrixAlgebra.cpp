@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "ZR_Finite.h"
 #include "ZR_Matrix.h"
 
 namespace ZR {
@@ -204,8 +205,7 @@ bool Matrix::invert(const Matrix& inputMatrix, Matrix& output) {
     }
     if (inverted) {
         scaleColumns(output, exponents);
-        inverted = std::all_of(output.data(), output.data() + size.area(),
-                               [](float value) { return std::isfinite(value); });
+        inverted = detail::allFinite(output.data(), size.area());
     }
     if (!inverted) {
         output.makeZero(size);

@@ -1,11 +1,11 @@
 #include "ZR_Regression.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "ZR_Assert.h"
 #include "ZR_Draw.h"
+#include "ZR_Finite.h"
 #include "ZR_OrderedSums.h"
 
 namespace ZR {
@@ -17,10 +17,6 @@ float predict(const float* regressors, const float* parameters, int n, int m, in
         sum += parameters[j] * regressors[j * n + sample];
     }
     return sum;
-}
-
-bool allFinite(const float* values, int count) {
-    return std::all_of(values, values + count, [](float value) { return std::isfinite(value); });
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ float regression(const float* regressors, const float* response, float* paramete
     for (int i = 0; i < m; ++i) {
         solution[i] = orderedDot(inverse.row(i), moments.data(), m);
     }
-    ZR_ASSERT(allFinite(solution.data(), m),
+    ZR_ASSERT(detail::allFinite(solution.data(), m),
               "the fitted parameters are not finite; the moments are " << moments);
     std::copy(solution.begin(), solution.end(), parameters);
     return computeR2(regressors, response, parameters, n, m);
@@ -82,7 +78,7 @@ float linearRegressionMat(const Matrix& regressors, const Matrix& responce, Matr
     if (Matrix::invert(inverse, inverse)) {
         solution = inverse * regressors * responce;
     }
-    if (solution.isEmpty() || !allFinite(solution.data(), solution.size().height)) {
+    if (solution.isEmpty() || !detail::allFinite(solution.data(), solution.size().height)) {
         parameters.zero();
         return 0;
     }

@@ -20,6 +20,11 @@ constexpr int MAX_SIDE = 99999;
 constexpr int MAX_COMMENT_LENGTH = 1000;
 constexpr const char* EXTENSION_HINT = ". Without OpenCV only pgm, ppm and ascii is supported";
 
+/// A side that the reader takes, and so the writer too.
+constexpr bool isReadableSide(int side) {
+    return side >= 0 && side <= MAX_SIDE;
+}
+
 /// The character after the 'P' of the magic number.
 enum FileType : char { PLAIN_GREY = '2', PLAIN_COLOR = '3', RAW_GREY = '5', RAW_COLOR = '6' };
 
@@ -47,8 +52,8 @@ struct Header {
     int64_t imageBytes() const { return pixelCount() * depth(colorMode()); }
 
     bool hasValidSize() const {
-        const auto isValid = [](int side) { return side >= 0 && side <= MAX_SIDE; };
-        return isValid(size.width) && isValid(size.height) && imageBytes() <= maxValue<int>();
+        return isReadableSide(size.width) && isReadableSide(size.height) &&
+               imageBytes() <= maxValue<int>();
     }
 };
 
@@ -57,7 +62,11 @@ bool isSavable(ColorMode mode) {
            isColor(mode) || mode == COLOR_MODE_INTEGRAL || mode == COLOR_MODE_FLOAT;
 }
 
-void checkLoadable(const Image& image);
+void checkLoadable(const Image& image) {
+    ZR_ASSERT(isReadableSide(image.width()) && isReadableSide(image.height()),
+              "cannot save an image of " << image.size() << ": a file wider or taller than "
+                                         << MAX_SIDE << " pixels would not load");
+}
 
 void writeHeader(std::ostream& stream, const Image& image, char type) {
     checkLoadable(image);
@@ -116,16 +125,6 @@ std::string readSamples(std::istream& file, const Header& header) {
         return readPlainSamples<ushort>(file, bytes / 2);
     }
     return readPlainSamples<uchar>(file, bytes);
-}
-
-bool isLoadable(const Size& size) {
-    return size.width <= MAX_SIDE && size.height <= MAX_SIDE;
-}
-
-void checkLoadable(const Image& image) {
-    ZR_ASSERT(isLoadable(image.size()), "cannot save an image of "
-                                            << image.size() << ": a file wider or taller than "
-                                            << MAX_SIDE << " pixels would not load");
 }
 
 }  // namespace

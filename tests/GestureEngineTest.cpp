@@ -136,13 +136,7 @@ std::vector<int> reportsInATinyFrame() {
     EXPORTED(HOX_SetParameters)("--min-distance=30 --max-distance=100 --fov-angle=89");
     EXPORTED(HOX_SetCameraFlip)(false);
     const GreyFrame frame = roomWith({36, 33, 68}, 80, 60);
-    std::vector<int> reported;
-    for (int number = 1; number <= 30; ++number) {
-        if (look(frame)) {
-            reported.push_back(number);
-        }
-    }
-    return reported;
+    return reportingFrames(30, [&] { return look(frame); });
 }
 
 const std::vector<int> TINY_FRAME_REPORTS{2, 8, 14, 20, 26};

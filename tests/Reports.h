@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "DrawnHand.h"
 
@@ -34,6 +35,18 @@ std::optional<Report> firstReport(Look look) {
         report = look();
     }
     return report;
+}
+
+/// The numbers, from 1, of those of `frames` frames for which `look` gives a report.
+template <typename Look>
+std::vector<int> reportingFrames(int frames, Look look) {
+    std::vector<int> reported;
+    for (int number = 1; number <= frames; ++number) {
+        if (look()) {
+            reported.push_back(number);
+        }
+    }
+    return reported;
 }
 
 /// The report's centre, proportions and angle, but not its height.

@@ -79,13 +79,7 @@ std::vector<int> reportsInATinyPicture() {
     EXPORTED(VI_SetParameter)("min-distance", "80");
     EXPORTED(VI_Init)();
     const GreyFrame nv21 = toNv21(roomWith({72, 66, 136, FINGERS_RIGHT}, 160, 120));
-    std::vector<int> reported;
-    for (int number = 1; number <= 30; ++number) {
-        if (look(nv21)) {
-            reported.push_back(number);
-        }
-    }
-    return reported;
+    return reportingFrames(30, [&] { return look(nv21); });
 }
 
 const std::vector<int> TINY_PICTURE_REPORTS{2, 8, 14, 20, 26};

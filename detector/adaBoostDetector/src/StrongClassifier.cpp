@@ -37,14 +37,17 @@ ZR::Size hogCellsRead(const WeakClassifierHog& weak, const ZR::Rect& roi) {
     return roi.isEmpty() ? weak.placedCells() : WeakClassifierHog::cellsFor(roi);
 }
 
-ZR::Size grown(const ZR::Size& cells, const ZR::Size& read) {
-    return {std::max(cells.width, read.width), std::max(cells.height, read.height)};
-}
-
 /// Whether readers of `a` and of `b` cells can read one image: a reader of more than one row takes
 /// them to be as long as its own.
 bool shareRows(const ZR::Size& a, const ZR::Size& b) {
     return a.height == 1 || b.height == 1 || a.width == b.width;
+}
+
+/// Grows `cells` to hold the `read` cells of one more reader, and keeps in `rowsAgree` whether all
+/// of them so far can read one image.
+void addHogCells(ZR::Size& cells, bool& rowsAgree, const ZR::Size& read) {
+    rowsAgree = rowsAgree && shareRows(cells, read);
+    cells = {std::max(cells.width, read.width), std::max(cells.height, read.height)};
 }
 
 }  // namespace
@@ -79,9 +82,7 @@ void StrongClassifier::addWeakClassifier(const WeakClassifierHog& hogClassifier)
     clearActivation();
     hogClassifiers_.push_back(hogClassifier);
     hogProbes_.push_back(probe);
-    const ZR::Size read = hogCellsRead(hogClassifier, hogRoi_);
-    hogRowsAgree_ = hogRowsAgree_ && shareRows(hogCells_, read);
-    hogCells_ = grown(hogCells_, read);
+    addHogCells(hogCells_, hogRowsAgree_, hogCellsRead(hogClassifier, hogRoi_));
     hogHasVotes_ = hogHasVotes_ && hogClassifier.hasData();
 }
 
@@ -108,9 +109,7 @@ void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {
     bool rowsAgree = true;
     for (const WeakClassifierHog& weak : hogClassifiers_) {
         probes.push_back(hogProbe(weak, roi));
-        const ZR::Size read = hogCellsRead(weak, roi);
-        rowsAgree = rowsAgree && shareRows(cells, read);
-        cells = grown(cells, read);
+        addHogCells(cells, rowsAgree, hogCellsRead(weak, roi));
     }
     hogRoi_ = roi;
     hogProbes_ = std::move(probes);

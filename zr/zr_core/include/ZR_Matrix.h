@@ -100,10 +100,13 @@ public:
     static void swapRows(Matrix& matrix, int row1, int row2);
     static void multiplyRow(Matrix& matrix, int index, float k);
 
-    /// False, with zeros in `output`, for a value that is not finite, for a pivot below 1e-5 of the
-    /// largest magnitude in its row, at every size, for a row whose values span more than floats
-    /// hold, and for an inverse beyond the range of floats; false, with `output` untouched, for an
-    /// input without elements. The two may be one object.
+    /// False, with zeros in `output`, for a value that is not finite, for a singular matrix and for
+    /// an inverse beyond the range of floats; false, with `output` untouched, for an input without
+    /// elements. Rows and columns are first scaled by powers of two to a largest magnitude near 1,
+    /// so neither the decision nor the accuracy depends on their scale: a matrix is singular here
+    /// when that scaled form has a condition number (1-norm) above 1e10, where the inverse could
+    /// no longer be found to about 1e-5 of its largest entry. The work is done in double. The two
+    /// may be one object.
     static bool invert(const Matrix& inputMatrix, Matrix& output);
 
 private:

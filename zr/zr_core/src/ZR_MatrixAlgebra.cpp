@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "ZR_Finite.h"
@@ -9,7 +11,6 @@
 namespace ZR {
 namespace {
 
-constexpr float MIN_PIVOT = 1e-5f;
 constexpr const char* NO_MATRIX = "matrix doesn't exist";
 constexpr const char* DIFFERENT_SIZES = "matrices of different sizes";
 constexpr const char* SAME_OBJECT = "destination and source matrices should be different";
@@ -46,120 +47,145 @@ void makeSymmetric(Matrix& result, int n, int termCount, Term term) {
     }
 }
 
-/// Decides by the pivots an elimination would take, so that 2 x 2 matrices pass as larger ones do.
-bool invert2x2(const Matrix& input, Matrix& output) {
-    const float first = std::abs(input[0]) > MIN_PIVOT ? input[0] : input[2];
-    if (!(std::abs(first) > MIN_PIVOT)) {
-        return false;
+/// Beyond this 1-norm condition of the equilibrated matrix an inverse is refused: below it the
+/// elimination in double leaves the inverse within about 1e-5 of its largest entry, which the
+/// rounding to float then hides; above it lie the matrices that are singular but for rounding.
+constexpr double MAX_CONDITION = 1e10;
+
+/// Powers of two that scale a square matrix, exactly, so that the largest magnitude of every row
+/// and then of every column lies in [0.5, 1). The inverse of R A C is C^-1 A^-1 R^-1, and it is the
+/// equilibrated matrix that is eliminated and judged, so that scaled rows or columns neither cost
+/// accuracy nor change the decision.
+struct Equilibration {
+    std::vector<int> rows;
+    std::vector<int> columns;
+};
+
+/// Exponent `e` with `magnitude` in [2^(e-1), 2^e), or nothing for 0.
+std::optional<int> binaryExponent(double magnitude) {
+    if (magnitude == 0) {
+        return std::nullopt;
     }
-    const float det = input.determinant();
-    if (std::abs(det / first) < MIN_PIVOT) {
-        return false;
-    }
-    const float inverse[] = {input[3] / det, -input[1] / det, -input[2] / det, input[0] / det};
-    output.create(input.size(), inverse);
-    return true;
+    int exponent = 0;
+    std::frexp(magnitude, &exponent);
+    return exponent;
 }
 
-/// For each row, the power of two that brings its largest magnitude into [1, 2), so that the pivots
-/// are judged against the magnitude of their own rows. False for a row of zeros, which no inverse
-/// has, or a value that is not finite.
-bool unitExponents(const Matrix& matrix, std::vector<int>& exponents) {
-    const int n = matrix.size().height;
-    exponents.assign(n, 0);
+/// False for a row or a column of zeros, which no inverse has.
+bool equilibrate(std::vector<double>& values, int n, Equilibration& scaling) {
+    scaling.rows.assign(n, 0);
+    scaling.columns.assign(n, 0);
     for (int i = 0; i < n; ++i) {
-        float largest = 0;
+        double largest = 0;
         for (int j = 0; j < n; ++j) {
-            const float value = matrix.row(i)[j];
-            if (!std::isfinite(value)) {
-                return false;
-            }
-            largest = std::max(largest, std::abs(value));
+            largest = std::max(largest, std::abs(values[i * n + j]));
         }
-        if (largest == 0) {
+        const std::optional<int> exponent = binaryExponent(largest);
+        if (!exponent) {
             return false;
         }
-        int exponent = 0;
-        std::frexp(largest, &exponent);
-        exponents[i] = 1 - exponent;
-    }
-    return true;
-}
-
-/// Row i times 2 to the power `exponents[i]`. False where that is not exact: a row whose values
-/// span more than floats hold, whose smallest would be lost.
-bool scaleRows(Matrix& matrix, const std::vector<int>& exponents) {
-    const int n = matrix.size().height;
-    for (int i = 0; i < n; ++i) {
+        scaling.rows[i] = -*exponent;
         for (int j = 0; j < n; ++j) {
-            float& value = matrix.row(i)[j];
-            const float scaled = std::ldexp(value, exponents[i]);
-            if (std::ldexp(scaled, -exponents[i]) != value) {
-                return false;
-            }
-            value = scaled;
+            values[i * n + j] = std::ldexp(values[i * n + j], scaling.rows[i]);
+        }
+    }
+    for (int j = 0; j < n; ++j) {
+        double largest = 0;
+        for (int i = 0; i < n; ++i) {
+            largest = std::max(largest, std::abs(values[i * n + j]));
+        }
+        const std::optional<int> exponent = binaryExponent(largest);
+        if (!exponent) {
+            return false;
+        }
+        scaling.columns[j] = -*exponent;
+        for (int i = 0; i < n; ++i) {
+            values[i * n + j] = std::ldexp(values[i * n + j], scaling.columns[j]);
         }
     }
     return true;
 }
 
-/// Column j times 2 to the power `exponents[j]`: exact unless a value leaves the range of floats.
-
-void scaleColumns(Matrix& matrix, const std::vector<int>& exponents) {
-    const int n = matrix.size().height;
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            matrix.row(i)[j] = std::ldexp(matrix.row(i)[j], exponents[j]);
+double norm1(const std::vector<double>& values, int n) {
+    double largest = 0;
+    for (int j = 0; j < n; ++j) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            sum += std::abs(values[i * n + j]);
         }
+        largest = std::max(largest, sum);
     }
+    return largest;
 }
 
-/// Makes the left square of `work` upper triangular. Takes the first usable pivot, not the largest.
-bool eliminateForward(Matrix& work) {
-    const int n = work.size().height;
-    for (int k = 0; k + 1 < n; ++k) {
+/// Gauss-Jordan elimination with partial pivoting: `inverse` gets the inverse of the n x n
+/// `values`, which are destroyed. False on a pivot of 0.
+bool eliminate(std::vector<double>& values, int n, std::vector<double>& inverse) {
+    inverse.assign(static_cast<size_t>(n) * n, 0);
+    for (int i = 0; i < n; ++i) {
+        inverse[i * n + i] = 1;
+    }
+    const auto swapRows = [&](std::vector<double>& matrix, int a, int b) {
+        std::swap_ranges(matrix.begin() + a * n, matrix.begin() + (a + 1) * n,
+                         matrix.begin() + b * n);
+    };
+    for (int k = 0; k < n; ++k) {
         int pivot = k;
-        while (pivot < n && !(std::abs(work.row(pivot)[k]) > MIN_PIVOT)) {
-            ++pivot;
+        for (int r = k + 1; r < n; ++r) {
+            if (std::abs(values[r * n + k]) > std::abs(values[pivot * n + k])) {
+                pivot = r;
+            }
         }
-        if (pivot == n) {
+        if (values[pivot * n + k] == 0) {
             return false;
         }
-        Matrix::swapRows(work, k, pivot);
-        for (int r = k + 1; r < n; ++r) {
-            Matrix::addRow(work, k, r, -work.row(r)[k] / work.row(k)[k]);
+        if (pivot != k) {
+            swapRows(values, k, pivot);
+            swapRows(inverse, k, pivot);
+        }
+        const double reciprocal = 1 / values[k * n + k];
+        for (int j = 0; j < n; ++j) {
+            values[k * n + j] *= reciprocal;
+            inverse[k * n + j] *= reciprocal;
+        }
+        for (int r = 0; r < n; ++r) {
+            const double factor = values[r * n + k];
+            if (r == k || factor == 0) {
+                continue;
+            }
+            for (int j = 0; j < n; ++j) {
+                values[r * n + j] -= factor * values[k * n + j];
+                inverse[r * n + j] -= factor * inverse[k * n + j];
+            }
         }
     }
-    return !(std::abs(work.row(n - 1)[n - 1]) < MIN_PIVOT);
+    return true;
 }
 
-void substituteBack(Matrix& work) {
-    const int n = work.size().height;
-    for (int i = 0; i < n; ++i) {
-        Matrix::multiplyRow(work, i, 1 / work.row(i)[i]);
-    }
-    for (int i = 1; i < n; ++i) {
-        for (int j = 0; j < i; ++j) {
-            Matrix::addRow(work, i, j, -work.row(j)[i]);
-        }
-    }
-}
-
-bool invertByElimination(const Matrix& input, Matrix& output) {
+/// The inverse of the finite square `input` into `output`, which may be the same object.
+bool invertFinite(const Matrix& input, Matrix& output) {
     const int n = input.size().height;
-    Matrix work;
-    work.makeZero(Size(2 * n, n));
-    for (int i = 0; i < n; ++i) {
-        std::copy_n(input.row(i), n, work.row(i));
-        work.row(i)[n + i] = 1;
-    }
-    if (!eliminateForward(work)) {
+    std::vector<double> values(input.data(), input.data() + input.size().area());
+    Equilibration scaling;
+    if (!equilibrate(values, n, scaling)) {
         return false;
     }
-    substituteBack(work);
+    const double norm = norm1(values, n);
+    std::vector<double> inverse;
+    if (!eliminate(values, n, inverse) || !(norm * norm1(inverse, n) <= MAX_CONDITION)) {
+        return false;
+    }
     output.create(input.size());
     for (int i = 0; i < n; ++i) {
-        std::copy_n(work.row(i) + n, n, output.row(i));
+        for (int j = 0; j < n; ++j) {
+            const double value =
+                std::ldexp(inverse[i * n + j], scaling.columns[i] + scaling.rows[j]);
+            // An inverse beyond the range of floats is none.
+            if (!(std::abs(value) <= std::numeric_limits<float>::max())) {
+                return false;
+            }
+            output.row(i)[j] = static_cast<float>(value);
+        }
     }
     return true;
 }
@@ -192,21 +218,8 @@ bool Matrix::invert(const Matrix& inputMatrix, Matrix& output) {
         return false;
     }
     ZR_ASSERT(inputMatrix.size().width == inputMatrix.size().height, "matrix is not square");
-    // The inverse of D A, for D the powers of two that scale the rows, is the inverse of A times
-    // the inverse of D: it is found for the scaled rows and its columns are scaled back.
-    std::vector<int> exponents;
-    bool inverted = unitExponents(inputMatrix, exponents);
-    if (inverted) {
-        // The work is done on a copy, so the output may be the input.
-        Matrix scaled(size, inputMatrix.data());
-        inverted =
-            scaleRows(scaled, exponents) &&
-            (size.width == 2 ? invert2x2(scaled, output) : invertByElimination(scaled, output));
-    }
-    if (inverted) {
-        scaleColumns(output, exponents);
-        inverted = detail::allFinite(output.data(), size.area());
-    }
+    const bool inverted =
+        detail::allFinite(inputMatrix.data(), size.area()) && invertFinite(inputMatrix, output);
     if (!inverted) {
         output.makeZero(size);
     }

@@ -73,6 +73,24 @@ TEST(ImageExtrema, RefineAParaboloidFarFromTheOrigin) {
     EXPECT_ASSERTION(findPreciseLocalExtremum(bowl, {9, 9}, Size(-9, -9)), "negative window");
 }
 
+TEST(ImageExtrema, RefineInLongWindowsAtTheCornersOfAPicture) {
+    const Size picture(640, 480);
+    for (const Point& corner : {Point(0, 0), Point(639, 0), Point(0, 479), Point(639, 479)}) {
+        // A ridge along the columns, its top inside the picture near the corner. The sums of the
+        // fit are floats over up to 1,700 pixels: a few hundredths of a pixel is what they give.
+        const PointF peak =
+            toFloat(corner) + PointF(corner.x == 0 ? 0.3f : -0.3f, corner.y == 0 ? 0.2f : -0.2f);
+        const Image image = imageOf<float>(picture, COLOR_MODE_FLOAT, [&](int x, int y) {
+            const PointF d = toFloat({x, y}) - peak;
+            return 100 - d.x * d.x - 0.01f * d.y * d.y;
+        });
+        for (const Size& window : {Size(4, 432), Size(5, 440), Size(6, 470), Size(7, 480)}) {
+            const PointF refined = findPreciseLocalExtremum(image, corner, window);
+            EXPECT_TRUE(isNear(refined, peak, 0.05f)) << corner << " " << window << ": " << refined;
+        }
+    }
+}
+
 TEST(ImageExtrema, AWindowOfTwoRowsOrColumnsIsSingular) {
     for (int length = 4; length <= 15; ++length) {
         for (const Size& size : {Size(length, 2), Size(2, length)}) {

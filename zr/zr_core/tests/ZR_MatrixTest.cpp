@@ -1,11 +1,18 @@
 #include "ZR_Matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "TestFiles.h"
 #include "TestLog.h"
+#include "ZR_BaseRect.h"
 #include "ZR_Math.h"
 #include "ZR_Utils.h"
 
@@ -176,23 +183,301 @@ TEST(MatrixAlgebra, JudgesAnInverseAlikeAtEveryScaleAndSize) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
     const Matrix refused[] = {
-        // A pivot below 1e-5 of its row's largest value, at any size and any scale.
-        matrixOf(2, {1, 1, 1, 1 + 1e-6f}),
         matrixOf(2, {1e20f, 1e20f, 1e20f, 1e20f}),
-        matrixOf(3, {1, 0, 0, 0, 1, 1, 0, 1, 1 + 1e-6f}),
+        matrixOf(3, {1, 0, 0, 0, 1, 1, 0, 1, 1}),
+        matrixOf(3, {1, 2, 3, 4, 5, 6, 7, 8, 9}),  // singular, though no pivot comes out as 0
         Matrix(infinity),
         Matrix(nan),
         matrixOf(2, {1, 0, 0, nan}),
         matrixOf(3, {1, 0, 0, 0, infinity, 0, 0, 0, 1}),
         diagonal(4, nan),
-        Matrix(1e-40f),                           // its inverse is beyond the largest float
-        matrixOf(2, {1e30f, 1e-30f, 0, 1e-30f}),  // scaling its first row would lose 1e-30
+        Matrix(1e-40f),  // its inverse is beyond the largest float
     };
     for (const Matrix& matrix : refused) {
         Matrix output = matrix;
         EXPECT_FALSE(Matrix::invert(output, output)) << toStr(matrix);
         EXPECT_EQ(toStr(output), toStr(Matrix().makeZero(matrix.size()))) << toStr(matrix);
     }
+}
+
+/// The same numbers on every platform.
+class Numbers {
+public:
+    double between(double low, double high) {
+        return low + (high - low) * (generator_() / 4294967296.0);
+    }
+    int exponent(int low, int high) { return static_cast<int>(std::floor(between(low, high + 1))); }
+
+private:
+    std::mt19937 generator_{2024};
+};
+
+/// The exact inverse of a float matrix, by elimination in long double, or nothing for a singular
+/// one.
+std::optional<std::vector<long double>> referenceInverse(const Matrix& matrix) {
+    const int n = matrix.size().height;
+    std::vector<long double> a(matrix.data(), matrix.data() + n * n);
+    std::vector<long double> inverse(n * n, 0);
+    for (int i = 0; i < n; ++i) {
+        inverse[i * n + i] = 1;
+    }
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int r = k; r < n; ++r) {
+            pivot = std::abs(a[r * n + k]) > std::abs(a[pivot * n + k]) ? r : pivot;
+        }
+        if (a[pivot * n + k] == 0) {
+            return std::nullopt;
+        }
+        for (int j = 0; j < n; ++j) {
+            std::swap(a[k * n + j], a[pivot * n + j]);
+            std::swap(inverse[k * n + j], inverse[pivot * n + j]);
+        }
+        const long double diagonal = a[k * n + k];
+        for (int j = 0; j < n; ++j) {
+            a[k * n + j] /= diagonal;
+            inverse[k * n + j] /= diagonal;
+        }
+        for (int r = 0; r < n; ++r) {
+            const long double factor = r == k ? 0 : a[r * n + k];
+            for (int j = 0; j < n; ++j) {
+                a[r * n + j] -= factor * a[k * n + j];
+                inverse[r * n + j] -= factor * inverse[k * n + j];
+            }
+        }
+    }
+    return inverse;
+}
+
+/// The largest error of `inverse` when the rows of `matrix`, then its columns, are scaled to a
+/// largest magnitude of 1, relative to the largest entry of the inverse so scaled.
+double inverseError(const Matrix& matrix, const Matrix& inverse) {
+    const int n = matrix.size().height;
+    std::vector<long double> scaled(matrix.data(), matrix.data() + n * n);
+    std::vector<long double> rows(n, 0);
+    std::vector<long double> columns(n, 0);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            rows[i] = std::max(rows[i], std::abs(scaled[i * n + j]));
+        }
+        for (int j = 0; j < n; ++j) {
+            scaled[i * n + j] /= rows[i];
+        }
+    }
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            columns[j] = std::max(columns[j], std::abs(scaled[i * n + j]));
+        }
+    }
+    const std::vector<long double> reference = *referenceInverse(matrix);
+    long double largest = 0;
+    long double error = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            // The inverse of R A C is C^-1 A^-1 R^-1.
+            const long double scale = 1 / (columns[i] * rows[j]);
+            largest = std::max(largest, std::abs(reference[i * n + j]) * scale);
+            error =
+                std::max(error, std::abs(inverse.data()[i * n + j] - reference[i * n + j]) * scale);
+        }
+    }
+    return static_cast<double>(error / largest);
+}
+
+Matrix normalMatrix(const std::vector<std::vector<float>>& regressors) {
+    Matrix matrix;
+    const int samples = static_cast<int>(regressors[0].size());
+    Matrix rows(Size(samples, static_cast<int>(regressors.size())));
+    for (size_t j = 0; j < regressors.size(); ++j) {
+        std::copy(regressors[j].begin(), regressors[j].end(), rows.row(static_cast<int>(j)));
+    }
+    XXT(rows, matrix);
+    return matrix;
+}
+
+/// The normal matrix of a polynomial fit to `samples` pixel columns spread over 0 to 640.
+Matrix polynomialFit(int degree, int samples) {
+    std::vector<std::vector<float>> powers(degree + 1);
+    for (int k = 0; k < samples; ++k) {
+        const float x = std::round(640.f * static_cast<float>(k) / static_cast<float>(samples - 1));
+        float power = 1;
+        for (auto& regressor : powers) {
+            regressor.push_back(power);
+            power *= x;
+        }
+    }
+    return normalMatrix(powers);
+}
+
+/// The normal matrix of a fit of 1, x, y, x², y², xy over a window of pixels.
+Matrix surfaceFit(const Rect& window) {
+    std::vector<std::vector<float>> terms(6);
+    for (int y = window.top; y < window.bottom; ++y) {
+        for (int x = window.left; x < window.right; ++x) {
+            const auto [fx, fy] = PointF(static_cast<float>(x), static_cast<float>(y));
+            const float values[] = {1, fx, fy, fx * fx, fy * fy, fx * fy};
+            for (size_t t = 0; t < terms.size(); ++t) {
+                terms[t].push_back(values[t]);
+            }
+        }
+    }
+    return normalMatrix(terms);
+}
+
+Matrix randomMatrix(Numbers& numbers, int n, double diagonal) {
+    Matrix matrix(Size(n, n));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            matrix.row(i)[j] = static_cast<float>(numbers.between(-1, 1) + (i == j ? diagonal : 0));
+        }
+    }
+    return matrix;
+}
+
+/// `matrix` with row i multiplied by `rows[i]` and column j by `columns[j]`.
+Matrix scaledBy(Matrix matrix, const std::vector<float>& rows, const std::vector<float>& columns) {
+    for (int i = 0; i < matrix.size().height; ++i) {
+        for (int j = 0; j < matrix.size().width; ++j) {
+            matrix.row(i)[j] *= rows[i] * columns[j];
+        }
+    }
+    return matrix;
+}
+
+/// Families of matrices that have an inverse, whatever the scale of their rows and columns.
+std::vector<std::pair<std::string, Matrix>> invertibleFamilies() {
+    std::vector<std::pair<std::string, Matrix>> families = {
+        {"columns 1e6 apart", matrixOf(2, {1, 1e6f, 2, 1e6f})},
+        {"columns 1e6 apart", matrixOf(3, {1, 0, 1e6f, 0, 1, 0, 1, 0, 2e6f})},
+        {"a similarity of pixels", matrixOf(3, {0.002f, 0, 640, 0, 0.002f, 480, 0, 0, 1})},
+        {"a small first pivot", matrixOf(3, {5e-5f, 1, 0, 1, 1, 0, 0, 0, 1})},
+        {"exactly representable", matrixOf(2, {1, 1, 1, 1 + 1e-6f})},
+        {"rows 1e60 apart", matrixOf(2, {1e30f, 1e-30f, 0, 1e-30f})},
+    };
+    for (const int degree : {2, 3}) {
+        for (const int samples : {9, 10, 17, 81, 161, 321, 641}) {
+            families.emplace_back("a polynomial fit in pixel x", polynomialFit(degree, samples));
+        }
+    }
+    for (const Rect& window : {Rect(0, 0, 5, 5), Rect(300, 200, 305, 205), Rect(630, 0, 640, 480),
+                               Rect(0, 470, 640, 480), Rect(317, 237, 320, 240)}) {
+        families.emplace_back("a surface fit over pixels", surfaceFit(window));
+    }
+    Numbers numbers;
+    for (int k = 0; k < 40; ++k) {
+        const auto scale = static_cast<float>(std::pow(10, numbers.between(-3, 3)));
+        const auto angle = static_cast<float>(numbers.between(-PI, PI));
+        const auto cosine = scale * std::cos(angle);
+        const auto sine = scale * std::sin(angle);
+        const auto shift = [&] { return static_cast<float>(numbers.between(-1000, 1000)); };
+        families.emplace_back(
+            "a similarity", matrixOf(3, {cosine, -sine, shift(), sine, cosine, shift(), 0, 0, 1}));
+    }
+    for (int k = 0; k < 70; ++k) {
+        const int n = 2 + k % 7;
+        std::vector<float> rows(n);
+        std::vector<float> columns(n);
+        for (int i = 0; i < n; ++i) {
+            rows[i] = std::ldexp(1.f, numbers.exponent(-20, 20));
+            columns[i] = std::ldexp(1.f, numbers.exponent(-20, 20));
+        }
+        families.emplace_back("rows and columns scaled by powers of two",
+                              scaledBy(randomMatrix(numbers, n, n), rows, columns));
+        const double spread = std::pow(10, numbers.between(4, 8));
+        for (int j = 0; j < n; ++j) {
+            columns[j] = static_cast<float>(std::pow(spread, numbers.between(-0.5, 0.5)));
+        }
+        families.emplace_back(
+            "columns scaled apart by 1e4 to 1e8",
+            scaledBy(randomMatrix(numbers, n, n), std::vector<float>(n, 1), columns));
+    }
+    return families;
+}
+
+TEST(MatrixAlgebra, InvertsEveryFamilyWhateverTheScaleOfRowsAndColumns) {
+    for (const auto& [family, matrix] : invertibleFamilies()) {
+        Matrix inverse;
+        ASSERT_TRUE(Matrix::invert(matrix, inverse)) << family << "\n" << toStr(matrix);
+        EXPECT_LT(inverseError(matrix, inverse), 1e-4) << family << "\n" << toStr(matrix);
+
+        // Scaled by powers of two and set in a larger identity, it is decided alike.
+        const int n = matrix.size().height;
+        Matrix embedded = Matrix().makeIdentity(n + 2);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                embedded.row(i + 1)[j + 1] = std::ldexp(matrix.row(i)[j], 3 * i - 5 * j);
+            }
+        }
+        ASSERT_TRUE(Matrix::invert(embedded, inverse)) << family << "\n" << toStr(matrix);
+        EXPECT_LT(inverseError(embedded, inverse), 1e-4) << family << "\n" << toStr(matrix);
+    }
+}
+
+/// A matrix with its last row close to a combination of the others, at a distance of 1e-1 to 1e-9.
+Matrix nearlySingular(Numbers& numbers, int n) {
+    Matrix matrix = randomMatrix(numbers, n, 0);
+    const double distance = std::pow(10, -numbers.between(1, 9));
+    for (int j = 0; j < n; ++j) {
+        double combination = numbers.between(-1, 1) * distance;
+        for (int i = 0; i + 1 < n; ++i) {
+            combination += matrix.row(i)[j] * 0.5 * (i + 1);
+        }
+        matrix.row(n - 1)[j] = static_cast<float>(combination);
+    }
+    return matrix * static_cast<float>(std::pow(10, numbers.between(-3, 3)));
+}
+
+/// The covariance of the colours of the nine pixels of a patch whose three channels follow one
+/// grey level but for their rounding.
+Matrix patchCovariance(Numbers& numbers) {
+    float pixels[9][3];
+    const double grey = numbers.between(0, 255);
+    const double spread = numbers.between(1, 40);
+    for (auto& pixel : pixels) {
+        const double level = grey + spread * numbers.between(-1, 1);
+        for (int c = 0; c < 3; ++c) {
+            const double value = level * (1 + 0.1 * c) + numbers.between(-0.5, 0.5);
+            pixel[c] = static_cast<float>(std::round(std::clamp(value, 0.0, 255.0)));
+        }
+    }
+    Matrix covariance(Size(3, 3));
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            double sum = 0;
+            for (const auto& pixel : pixels) {
+                for (const auto& other : pixels) {
+                    sum += (pixel[a] - other[a]) * (pixel[b] - other[b]);
+                }
+            }
+            covariance.row(a)[b] = static_cast<float>(sum / (2 * 81));
+        }
+    }
+    return covariance;
+}
+
+TEST(MatrixAlgebra, ReportsOnlyAnInverseThatIsOne) {
+    Numbers numbers;
+    int inverted = 0;
+    for (int k = 0; k < 600; ++k) {
+        const int n = 2 + k % 5;
+        Matrix matrix = k % 2 ? nearlySingular(numbers, n) : patchCovariance(numbers);
+        Matrix inverse;
+        if (Matrix::invert(matrix, inverse)) {
+            ++inverted;
+            EXPECT_LT(inverseError(matrix, inverse), 1e-3) << toStr(matrix);
+        } else {
+            EXPECT_EQ(toStr(inverse), toStr(Matrix().makeZero(matrix.size())));
+        }
+
+        // The last row made an exact multiple of the first: singular.
+        const int last = matrix.size().height - 1;
+        for (int j = 0; j <= last; ++j) {
+            matrix.row(last)[j] = 2 * matrix.row(0)[j];
+        }
+        EXPECT_FALSE(Matrix::invert(matrix, inverse)) << toStr(matrix);
+    }
+    // Most of them have an inverse that floats hold.
+    EXPECT_GT(inverted, 500);
 }
 
 TEST(MatrixAlgebra, DeletesRowsAndColumnsInRange) {

@@ -1,7 +1,10 @@
 #include "ZR_Regression.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "TestImages.h"
 #include "TestLog.h"
@@ -78,6 +81,58 @@ TEST(Regression, RefusesWhatIsNotFiniteAndFitsTinyValues) {
     float fit[2];
     EXPECT_NEAR(regression(tiny, RESPONSE, fit, 4, 2), 0.9f, 1e-5);
     EXPECT_TRUE(isNear({fit[0] * 1e-3f, fit[1] * 1e-3f}, {5.3f, 1.8f}));
+}
+
+TEST(Regression, FitsPolynomialsInPixelColumns) {
+    // y = 3 + 0.5 x + 0.001 x² at x = 0, 80, ..., 640: normal equations of entries 9 to 3e11.
+    std::vector<float> powers;
+    std::vector<float> response;
+    for (int power = 0; power < 3; ++power) {
+        for (int k = 0; k <= 8; ++k) {
+            powers.push_back(std::pow(80.f * static_cast<float>(k), static_cast<float>(power)));
+        }
+    }
+    for (int k = 0; k <= 8; ++k) {
+        const float x = 80.f * static_cast<float>(k);
+        response.push_back(3 + 0.5f * x + 0.001f * x * x);
+    }
+    float fit[3];
+    EXPECT_NEAR(regression(powers.data(), response.data(), fit, 9, 3), 1, 1e-3);
+    EXPECT_NEAR(fit[0], 3, 0.01);
+    EXPECT_NEAR(fit[1], 0.5, 1e-4);
+    EXPECT_NEAR(fit[2], 0.001, 1e-7);
+    Matrix parameters;
+    EXPECT_NEAR(
+        linearRegressionMat({Size(9, 3), powers.data()}, {Size(1, 9), response.data()}, parameters),
+        1, 1e-3);
+    EXPECT_NEAR(parameters[0], 3, 0.01);
+    EXPECT_NEAR(parameters[1], 0.5, 1e-4);
+    EXPECT_NEAR(parameters[2], 0.001, 1e-7);
+
+    // Quadratics and cubics over 9 to 641 columns of 0 to 640.
+    for (const int terms : {3, 4}) {
+        for (const int n : {9, 12, 33, 100, 321, 641}) {
+            std::vector<float> regressors(static_cast<size_t>(terms) * n);
+            std::vector<float> values(n);
+            for (int k = 0; k < n; ++k) {
+                const double x = std::round(640.0 * k / (n - 1));
+                const double cubic = terms == 4 ? -2e-6 * x * x * x : 0;
+                values[k] = static_cast<float>(10 - 0.3 * x + 2e-3 * x * x + cubic);
+                for (int power = 0; power < terms; ++power) {
+                    regressors[power * n + k] = static_cast<float>(std::pow(x, power));
+                }
+            }
+            std::vector<float> polynomial(terms);
+            const std::string where = std::to_string(terms) + " terms over " + std::to_string(n);
+            EXPECT_NEAR(regression(regressors.data(), values.data(), polynomial.data(), n, terms),
+                        1, 1e-3)
+                << where;
+            EXPECT_NEAR(linearRegressionMat({Size(n, terms), regressors.data()},
+                                            {Size(1, n), values.data()}, parameters),
+                        1, 1e-3)
+                << where;
+        }
+    }
 }
 
 TEST(Regression, PlotsTheFitOverTheResponse) {

@@ -56,8 +56,12 @@ PointF applyAffineTransformationToVec(const PointF& vector, const Matrix& matrix
 /// The same homography for coordinates multiplied by `scale`.
 Matrix scaleTransformArgument(float scale, const Matrix& _transform);
 
+/// A column counts as none when its square is below epsilon times that of the largest element,
+/// so a matrix scaled by a power of two has its pseudo-inverse scaled alike.
 Matrix pseudoInverse2x2(const Matrix& matrix);
-/// An approximation: a damped start and three refinements.
+/// An approximation: a damped start and three refinements. The damping is 0.01 for a matrix of
+/// about 1, 0.01 in its own units for a larger one as long as floats resolve that beside it, and
+/// shrinks with a smaller one.
 Matrix pseudoInverseIterative(const Matrix& matrix);
 
 /// Writes `n` weights that sum to 1 and combine the corners into `point`. Beyond three corners they

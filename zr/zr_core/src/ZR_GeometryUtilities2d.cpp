@@ -19,6 +19,30 @@ float cross(const PointF& a, const PointF& b) {
     return a.x * b.y - a.y * b.x;
 }
 
+/// The power of two that brings the largest magnitude of `values` into [1, 2), or 0 when they
+/// are all 0 or one is not finite. Scaling by it is exact and changes no decision below.
+int unitExponent(const float* values, int count) {
+    float largest = 0;
+    for (int k = 0; k < count; ++k) {
+        largest = std::max(largest, std::abs(values[k]));
+    }
+    if (largest == 0 || !std::isfinite(largest)) {
+        return 0;
+    }
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return 1 - exponent;
+}
+
+template <size_t N>
+int unitExponent(const float (&values)[N]) {
+    return unitExponent(values, N);
+}
+
+PointF scaled(const PointF& point, int exponent) {
+    return {std::ldexp(point.x, exponent), std::ldexp(point.y, exponent)};
+}
+
 /// Zero for a vector too short to have a direction.
 PointF normalized(const PointF& vector) {
     const float length = getLength(vector);
@@ -191,40 +215,63 @@ Matrix scaleTransformArgument(float scale, const Matrix& _transform) {
 
 Matrix pseudoInverse2x2(const Matrix& matrix) {
     ZR_ASSERT_EQ(matrix.size(), Size(2, 2));
-    // Greville's recursion over the columns a and b.
-    const PointF a(matrix[0], matrix[2]);
-    const PointF b(matrix[1], matrix[3]);
+    // Greville's recursion over the columns a and b, worked at unit scale: its tests of a squared
+    // length against epsilon are then relative to the matrix, and no square leaves the floats.
+    const int exponent = unitExponent({matrix[0], matrix[1], matrix[2], matrix[3]});
+    const PointF a = scaled(PointF(matrix[0], matrix[2]), exponent);
+    const PointF b = scaled(PointF(matrix[1], matrix[3]), exponent);
     const PointF aInverse = dot(a, a) < EPSILON ? PointF() : a / dot(a, a);
     const float d = dot(aInverse, b);
     const PointF c = b - a * d;
     const PointF lower = dot(c, c) < EPSILON ? aInverse * d / (1 + d * d) : c / dot(c, c);
-    const PointF upper = aInverse - lower * d;
-    const float values[] = {upper.x, upper.y, lower.x, lower.y};
+    const PointF upper = scaled(aInverse - lower * d, exponent);
+    const PointF below = scaled(lower, exponent);
+    const float values[] = {upper.x, upper.y, below.x, below.y};
     return {Size(2, 2), values};
 }
 
 Matrix pseudoInverseIterative(const Matrix& matrix) {
     constexpr float DAMPING = 0.01f;
+    // Below this, beside a Gram matrix of unit scale, the damping drowns in the rounding of the
+    // matrix and leaves it singular.
+    constexpr float MIN_DAMPING = 0x1p-16f;
     constexpr int REFINEMENTS = 3;
-    const Matrix transposed = matrix.transpose();
-    const Matrix damping = DAMPING * Matrix().makeIdentity(matrix.size().width);
-    Matrix inverse = (transposed * matrix + damping).invert() * transposed;
+    // Worked at unit scale, where the damping of a matrix of about 1 is 0.01: the pseudo-inverse of
+    // 2^e A is 2^-e times that of A. A larger matrix keeps 0.01 in its own units while floats
+    // resolve it beside the matrix; a smaller one is damped as one of unit scale, or the damping
+    // would swamp it.
+    const int exponent = matrix.isEmpty() ? 0 : unitExponent(matrix.data(), matrix.size().area());
+    const float damping =
+        exponent > 0 ? DAMPING : std::max(std::ldexp(DAMPING, 2 * exponent), MIN_DAMPING);
+    const Matrix unit = matrix * std::ldexp(1.f, exponent);
+    const Matrix transposed = unit.transpose();
+    const Matrix regularised =
+        transposed * unit + damping * Matrix().makeIdentity(unit.size().width);
+    Matrix inverse = regularised.invert() * transposed;
     for (int i = 0; i < REFINEMENTS; ++i) {
-        inverse = 2 * inverse - inverse * matrix * inverse;
+        inverse = 2 * inverse - inverse * unit * inverse;
     }
-    return inverse;
+    return inverse * std::ldexp(1.f, exponent);
 }
 
 void getBaryCoordsN(int n, const PointF& point, const PointF* corners, float* weights) {
     ZR_ASSERT_GE(n, 1);
     const PointF& last = corners[n - 1];
     Matrix edges(Size(n - 1, 2));
+    float largest = 0;
     for (int i = 0; i < n - 1; ++i) {
         edges.row(0)[i] = corners[i].x - last.x;
         edges.row(1)[i] = corners[i].y - last.y;
+        largest = std::max({largest, std::abs(edges.row(0)[i]), std::abs(edges.row(1)[i])});
+    }
+    // The weights do not change with the scale of the corners; at unit scale the products of the
+    // edges neither overflow nor underflow, and a power of two changes no bit of them.
+    const int exponent = unitExponent({largest});
+    for (int i = 0; i < edges.size().area(); ++i) {
+        edges[i] = std::ldexp(edges[i], exponent);
     }
     const Matrix inverse = pseudoInverse2x2(edges * edges.transpose());
-    const Matrix solution = (inverse * edges).transpose() * Matrix(point - last);
+    const Matrix solution = (inverse * edges).transpose() * Matrix(scaled(point - last, exponent));
     float sum = 0;
     for (int i = 0; i < n - 1; ++i) {
         weights[i] = solution[i];

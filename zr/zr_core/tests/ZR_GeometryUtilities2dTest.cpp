@@ -1,8 +1,12 @@
 #include "ZR_GeometryUtilities2d.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "TestImages.h"
 #include "TestLog.h"
 #include "ZR_Math.h"
+#include "ZR_Utils.h"
 
 namespace ZR {
 namespace {
@@ -34,6 +38,43 @@ TEST(Geometry, ProjectsIntersectsAndTurns) {
     EXPECT_EQ(getAngle({0, 0}, {-1, -1}), 0);
     EXPECT_EQ(getSignedDistanceToLine({9, 3}, {0, 1}, {5, 0}), 2);
     EXPECT_EQ(rotateRect(Rect(10, 10, 20, 14), 3 * PI / 4), Rect(10, 7, 19, 16));
+}
+
+TEST(Geometry, PseudoInversesHoldAtEveryScale) {
+    for (const float scale : {1e-20f, 1e-4f, 1.f, 1e20f}) {
+        const float values[] = {2 * scale, 0, 0, scale};
+        const Matrix inverse = pseudoInverse2x2(Matrix(Size(2, 2), values));
+        EXPECT_NEAR(inverse[0] * scale, 0.5f, 1e-4f) << scale;
+        EXPECT_NEAR(inverse[3] * scale, 1, 1e-4f) << scale;
+        EXPECT_EQ(inverse[1], 0);
+        EXPECT_EQ(inverse[2], 0);
+
+        const PointF corners[] = {{0, 0}, {scale, 0}, {0, scale}};
+        float weights[3];
+        getBaryCoordsTriangle(PointF(scale, scale) * 0.25f, corners, weights);
+        EXPECT_TRUE(isNear({weights[1], weights[2]}, {0.25f, 0.25f})) << scale;
+        EXPECT_NEAR(weights[0], 0.5f, 1e-5f) << scale;
+    }
+    for (const float scale : {0.01f, 0.02f}) {
+        const PointF corners[] = {{0, 0}, {scale, 0}, {0, scale}};
+        float weights[3];
+        getBaryCoordsTriangle(PointF(scale, scale) * 0.25f, corners, weights);
+        EXPECT_NEAR(weights[0], 0.5f, 1e-5f) << scale;
+    }
+
+    // A P A = A for matrices of pixels, a singular one among them, and one far below 1.
+    const float pixels[] = {640, 0, 320, 0, 480, 240};
+    const float singular[] = {100, 200, 50, 100};
+    const float small[] = {1e-3f, 2e-3f, 3e-3f, 4e-3f, 5e-3f, 6e-3f};
+    for (const Matrix& matrix :
+         {Matrix(Size(3, 2), pixels), Matrix(Size(2, 2), singular), Matrix(Size(2, 3), small)}) {
+        const Matrix twice = matrix * pseudoInverseIterative(matrix) * matrix;
+        const float largest =
+            *std::max_element(matrix.data(), matrix.data() + matrix.size().area());
+        for (int k = 0; k < matrix.size().area(); ++k) {
+            EXPECT_NEAR(twice[k], matrix[k], 1e-2f * std::min(largest, 1.f)) << toStr(matrix);
+        }
+    }
 }
 
 TEST(Geometry, MeasuresAndTestsShapes) {

@@ -27,7 +27,8 @@ PointF projectPointOnLine(const PointF& point, const PointF& linePoint, const Po
 float getSignedDistanceToLine(const PointF& point, const PointF& linePoint,
                               const PointF& direction);
 
-// These two return false, writing nothing, for parallel lines and collinear points.
+// These two return false, writing nothing, for parallel lines and collinear points: directions
+// whose angle has a sine below 1e-5, whatever their lengths, or a crossing beyond the floats.
 bool intersectLines(const PointF& point1, const PointF& direction1, const PointF& point2,
                     const PointF& direction2, PointF& intersection);
 bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,

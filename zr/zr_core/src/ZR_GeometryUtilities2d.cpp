@@ -43,10 +43,20 @@ PointF scaled(const PointF& point, int exponent) {
     return {std::ldexp(point.x, exponent), std::ldexp(point.y, exponent)};
 }
 
-/// Zero for a vector too short to have a direction.
+/// Zero for the zero vector and one that is not finite. Every other vector has a direction, however
+/// short or long: it is measured at unit scale, where its square neither underflows nor overflows.
 PointF normalized(const PointF& vector) {
-    const float length = getLength(vector);
-    return length > EPSILON ? vector / length : PointF();
+    if (!std::isfinite(vector.x) || !std::isfinite(vector.y) || vector == PointF()) {
+        return {};
+    }
+    const PointF unit = scaled(vector, unitExponent({vector.x, vector.y}));
+    return unit / getLength(unit);
+}
+
+/// The length in double: exact squares, so that a vector scaled by a power of two has its length
+/// scaled alike.
+double lengthOf(const PointF& vector) {
+    return std::sqrt(double{vector.x} * vector.x + double{vector.y} * vector.y);
 }
 
 PointF linearPart(const Matrix& matrix, const PointF& vector) {
@@ -112,13 +122,24 @@ float getSignedDistanceToLine(const PointF& point, const PointF& linePoint,
 
 bool intersectLines(const PointF& point1, const PointF& direction1, const PointF& point2,
                     const PointF& direction2, PointF& intersection) {
-    constexpr double MIN_CROSS = 1e-5;
-    const float denominator = cross(direction2, direction1);
-    const bool crosses = std::abs(denominator) > MIN_CROSS;
-    if (crosses) {
-        intersection = point1 + direction1 * (cross(direction2, point2 - point1) / denominator);
+    // The sine of the angle between the directions, so that their lengths do not count. In double,
+    // where the products are exact and neither overflow nor underflow.
+    constexpr double MIN_SINE = 1e-5;
+    const double denominator =
+        double{direction1.y} * direction2.x - double{direction1.x} * direction2.y;
+    if (!(std::abs(denominator) > MIN_SINE * lengthOf(direction1) * lengthOf(direction2))) {
+        return false;
     }
-    return crosses;
+    const double t = (double{direction2.x} * (double{point2.y} - point1.y) -
+                      double{direction2.y} * (double{point2.x} - point1.x)) /
+                     denominator;
+    const double x = point1.x + t * direction1.x;
+    const double y = point1.y + t * direction1.y;
+    if (!(std::abs(x) <= maxValue<float>() && std::abs(y) <= maxValue<float>())) {
+        return false;
+    }
+    intersection = PointF(static_cast<float>(x), static_cast<float>(y));
+    return true;
 }
 
 bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,

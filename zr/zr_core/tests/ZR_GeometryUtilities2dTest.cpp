@@ -40,6 +40,29 @@ TEST(Geometry, ProjectsIntersectsAndTurns) {
     EXPECT_EQ(rotateRect(Rect(10, 10, 20, 14), 3 * PI / 4), Rect(10, 7, 19, 16));
 }
 
+TEST(Geometry, DecidesAlikeAtEveryScale) {
+    for (const int exponent : {-60, -40, -9, 0, 9, 40, 60}) {
+        const float scale = std::ldexp(1.f, exponent);
+        const auto at = [scale](float x, float y) { return PointF(x, y) * scale; };
+        PointF crossing;
+        EXPECT_TRUE(intersectLines(at(0, 0), at(0.003f, 0), at(5, -3), at(0, 0.003f), crossing))
+            << scale;
+        EXPECT_TRUE(isNear(crossing / scale, {5, 0})) << scale;
+        EXPECT_FALSE(intersectLines(at(0, 0), at(1, 2), at(5, -3), at(2, 4), crossing)) << scale;
+        EXPECT_FALSE(intersectLines(at(0, 0), at(1, 2), at(5, -3), at(0, 0), crossing)) << scale;
+
+        // Directions of any length have one.
+        EXPECT_TRUE(isNear(projectPointOnLine({3, 4}, {0, 0}, at(1e-3f, 0)), {3, 0})) << scale;
+        EXPECT_FLOAT_EQ(getSignedDistanceToLine({3, 4}, {0, 0}, at(1e-3f, 0)), 4) << scale;
+        EXPECT_FLOAT_EQ(getAngle(at(1e-3f, 0), at(0, 1e-3f)), PI / 2) << scale;
+    }
+    PointF center;
+    float radius = 0;
+    EXPECT_TRUE(makeCircleThrough3Points({10, 10}, {10.003f, 10}, {10, 10.003f}, center, radius));
+    EXPECT_TRUE(isNear(center, {10.0015f, 10.0015f}, 1e-5f));
+    EXPECT_NEAR(radius, 0.0015f * std::sqrt(2.f), 1e-5f);
+}
+
 TEST(Geometry, PseudoInversesHoldAtEveryScale) {
     for (const float scale : {1e-20f, 1e-4f, 1.f, 1e20f}) {
         const float values[] = {2 * scale, 0, 0, scale};

@@ -43,9 +43,12 @@ float getQuadArea(const PointF* points);
 /// Does not close the line: repeat the first point at the end.
 float getPolylineArea(const std::vector<PointF>& points);
 
+// Shapes may be closed by repeating their first vertex: an edge of no length decides nothing.
+
 /// For a convex shape of either orientation.
 bool isPointInsideShape(const PointF& point, const std::vector<PointF>& shape, float tolerance);
-/// Ignores vertices closer than `tolerance` to the line through their neighbours.
+/// Ignores vertices closer than `tolerance` to the line through their neighbours. True for fewer
+/// than four distinct corners.
 bool isShapeConvex(const std::vector<PointF>& shape, float tolerance);
 
 // Transforms. A homography is 3 x 3; an affine matrix has three columns and two or three rows.

@@ -182,11 +182,21 @@ float getPolylineArea(const std::vector<PointF>& points) {
 bool isPointInsideShape(const PointF& point, const std::vector<PointF>& shape, float tolerance) {
     float lowest = maxValue<float>();
     float highest = minValue<float>();
+    bool hasEdge = false;
     for (size_t i = 0; i < shape.size(); ++i) {
+        // An edge of no length, as a closed polygon's last one, has no side to be on.
         const PointF edge = shape[(i + 1) % shape.size()] - shape[i];
+        if (edge == PointF()) {
+            continue;
+        }
+        hasEdge = true;
         const float distance = getSignedDistanceToLine(point, shape[i], edge);
         lowest = std::min(lowest, distance);
         highest = std::max(highest, distance);
+    }
+    if (!hasEdge) {
+        // A single vertex, however often repeated, is at distance 0 from every point.
+        return !shape.empty();
     }
     return (lowest >= 0) == (highest >= 0) || std::abs(lowest) < tolerance ||
            std::abs(highest) < tolerance;
@@ -194,17 +204,30 @@ bool isPointInsideShape(const PointF& point, const std::vector<PointF>& shape, f
 
 bool isShapeConvex(const std::vector<PointF>& shape, float tolerance) {
     const size_t n = shape.size();
+    // A vertex that repeats the one before it, as a closed polygon's last one does, decides
+    // nothing; the others are judged against the nearest vertices that differ from them.
+    const auto isRepeat = [&](size_t i) { return shape[i] == shape[(i + n - 1) % n]; };
+    size_t corners = 0;
+    for (size_t i = 0; i < n; ++i) {
+        corners += isRepeat(i) ? 0 : 1;
+    }
     bool bulgesLeft = false;
     bool bulgesRight = false;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && corners >= 4; ++i) {
+        if (isRepeat(i)) {
+            continue;
+        }
+        size_t next = (i + 1) % n;
+        while (shape[next] == shape[i]) {
+            next = (next + 1) % n;
+        }
         const PointF& before = shape[(i + n - 1) % n];
-        const float distance =
-            getSignedDistanceToLine(shape[i], before, shape[(i + 1) % n] - before);
+        const float distance = getSignedDistanceToLine(shape[i], before, shape[next] - before);
         if (!(std::abs(distance) < tolerance)) {
             (distance >= 0 ? bulgesLeft : bulgesRight) = true;
         }
     }
-    return n < 4 || !bulgesLeft || !bulgesRight;
+    return !bulgesLeft || !bulgesRight;
 }
 
 PointF applyHomography(const PointF& point, const Matrix& matrix) {

@@ -115,6 +115,21 @@ TEST(Geometry, MeasuresAndTestsShapes) {
     EXPECT_TRUE(isShapeConvex(dented, 0.3f));
 }
 
+TEST(Geometry, AClosedShapeIsTheShape) {
+    const std::vector<PointF> square = {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
+    const std::vector<PointF> arrow = {{0, 0}, {5, 2}, {10, 0}, {5, 10}, {0, 0}};
+    for (const auto& shape : {square, std::vector<PointF>(square.rbegin(), square.rend())}) {
+        EXPECT_TRUE(isPointInsideShape({5, 5}, shape, 0));
+        EXPECT_FALSE(isPointInsideShape({11, 5}, shape, 0));
+        EXPECT_TRUE(isShapeConvex(shape, 0));
+    }
+    for (const auto& shape : {arrow, std::vector<PointF>(arrow.rbegin(), arrow.rend())}) {
+        EXPECT_FALSE(isShapeConvex(shape, 0));
+    }
+    EXPECT_TRUE(isShapeConvex({{0, 0}, {4, 0}, {4, 0}, {0, 4}, {0, 0}}, 0));
+    EXPECT_TRUE(isPointInsideShape({7, 7}, {{1, 1}, {1, 1}}, 0));
+}
+
 TEST(Geometry, AppliesAndRescalesTransforms) {
     const float values[] = {1, 2, 3, 4, 5, 6, 1, 1, 1};
     const Matrix matrix(Size(3, 3), values);

@@ -1,9 +1,13 @@
 #include "ZR_Matrix.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <locale>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "ZR_FileUtils.h"
@@ -21,14 +25,51 @@ bool isValidSize(const Size& size) {
     return size.width >= 0 && size.height >= 0 && int64_t{size.width} * size.height <= MAX_ELEMENTS;
 }
 
-/// Through a double: a float reader refuses the values below FLT_MIN that the writers write, such
-/// as 1e-40 or FLT_MIN itself rounded to 1.17549e-38. Fails the stream on a value beyond float.
-void readElement(std::istream& stream, float& value) {
-    double wide = 0;
-    if (stream >> wide && std::abs(wide) > maxValue<float>()) {
-        stream.setstate(std::ios::failbit);
+/// Whether `text` is a number as the writers write one: a sign, digits with one decimal point
+/// among them, an exponent. Not "nan", "inf" or a hexadecimal float, which some standard libraries
+/// read and others do not.
+bool isDecimal(const std::string& text, char point) {
+    size_t k = 0;
+    const auto skipSign = [&] { k += k < text.size() && (text[k] == '+' || text[k] == '-'); };
+    const auto countDigits = [&] {
+        const size_t start = k;
+        while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) {
+            ++k;
+        }
+        return k - start;
+    };
+    skipSign();
+    size_t digits = countDigits();
+    if (k < text.size() && text[k] == point) {
+        ++k;
+        digits += countDigits();
     }
-    value = static_cast<float>(stream ? wide : 0);
+    if (digits > 0 && k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+        ++k;
+        skipSign();
+        digits = countDigits() > 0 ? digits : 0;
+    }
+    return digits > 0 && k == text.size();
+}
+
+/// Through a double: a float reader refuses the values below FLT_MIN that the writers write, such
+/// as 1e-40 or FLT_MIN itself rounded to 1.17549e-38. Fails the stream on anything else than a
+/// finite number of float range, alike with every standard library.
+void readElement(std::istream& stream, float& value) {
+    value = 0;
+    std::string text;
+    if (!(stream >> text)) {
+        return;
+    }
+    std::istringstream number(text);
+    number.imbue(stream.getloc());
+    double wide = 0;
+    const char point = std::use_facet<std::numpunct<char>>(stream.getloc()).decimal_point();
+    if (!isDecimal(text, point) || !(number >> wide) || !(std::abs(wide) <= maxValue<float>())) {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    value = static_cast<float>(wide);
 }
 
 /// What `save` can write: "inf" and "nan" would be written but not read back.

@@ -524,7 +524,19 @@ TEST(Matrix, LoadsWhatItSaves) {
         EXPECT_EQ(matrix.size(), size);
         EXPECT_EQ(matrix.isEmpty(), size == Size());
     }
-    EXPECT_FALSE(matrix.load(directory.write("huge", "1 1 1e39")));
+    // Only what `save` writes, alike with every standard library.
+    for (const char* text : {"1 1 1e39", "1 1 nan", "1 1 -nan", "1 1 inf", "1 1 infinity",
+                             "1 1 0x1p3", "1 1 1e", "1 1 .", "1 1 1.5.", "1 1 --1"}) {
+        matrix = WIDE;
+        EXPECT_FALSE(matrix.load(directory.write("bad", text))) << text;
+        EXPECT_EQ(toStr(matrix), toStr(WIDE)) << text;
+    }
+    for (const char* text : {"1 1 +2.5", "1 1 .5", "1 1 5.", "1 1 25E-1"}) {
+        EXPECT_TRUE(matrix.load(directory.write("good", text))) << text;
+        EXPECT_FLOAT_EQ(matrix[0], std::strtof(text + 4, nullptr)) << text;
+    }
+    std::stringstream withNan("Matrix(Size(1, 1)\n     nan \n)\n");
+    EXPECT_ASSERTION(withNan >> matrix, "cannot read");
 
     ASSERT_TRUE(tiny.save(path));
     for (const float bad : {std::numeric_limits<float>::infinity(), std::nanf("")}) {

@@ -11,6 +11,7 @@
 
 namespace ZR {
 
+/// Found at unit scale, so that its square neither overflows nor underflows.
 float getLength(const PointF& vector);
 /// The vector turned by a quarter.
 PointF getOrthogonal(const PointF& vector);
@@ -65,7 +66,7 @@ Matrix scaleTransformArgument(float scale, const Matrix& _transform);
 Matrix pseudoInverse2x2(const Matrix& matrix);
 /// An approximation: a damped start and three refinements. The damping is 0.01 for a matrix of
 /// about 1, 0.01 in its own units for a larger one as long as floats resolve that beside it, and
-/// shrinks with a smaller one.
+/// shrinks with a smaller one. Zeros for a matrix with a value that is not finite.
 Matrix pseudoInverseIterative(const Matrix& matrix);
 
 /// Writes `n` weights that sum to 1 and combine the corners into `point`. Beyond three corners they

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ZR_Finite.h"
 #include "ZR_Math.h"
 
 namespace ZR {
@@ -50,7 +51,7 @@ PointF normalized(const PointF& vector) {
         return {};
     }
     const PointF unit = scaled(vector, unitExponent({vector.x, vector.y}));
-    return unit / getLength(unit);
+    return unit / std::sqrt(dot(unit, unit));
 }
 
 /// The length in double: exact squares, so that a vector scaled by a power of two has its length
@@ -73,7 +74,10 @@ constexpr const char* NOT_AFFINE = "applyAffineTransformation(): matrix size is 
 }  // namespace
 
 float getLength(const PointF& vector) {
-    return std::sqrt(dot(vector, vector));
+    // At unit scale the square neither overflows nor underflows; a power of two changes no bit.
+    const int exponent = unitExponent({vector.x, vector.y});
+    const PointF unit = scaled(vector, exponent);
+    return std::ldexp(std::sqrt(dot(unit, unit)), -exponent);
 }
 
 PointF getOrthogonal(const PointF& vector) {
@@ -153,8 +157,11 @@ bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c,
 }
 
 float getPositionPointOnSegment(const PointF& point, const PointF& start, const PointF& end) {
-    const float length = getLength(end - start);
-    return length == 0 ? 0 : dot(point - start, (end - start) / length) / length;
+    // A ratio of lengths, worked at the scale of the segment so that no square leaves the floats.
+    const int exponent = unitExponent({end.x - start.x, end.y - start.y});
+    const PointF segment = scaled(end - start, exponent);
+    const float length = getLength(segment);
+    return length == 0 ? 0 : dot(scaled(point - start, exponent), segment / length) / length;
 }
 
 PointF getNearestPointOnSegment(const PointF& point, const PointF& start, const PointF& end) {
@@ -276,22 +283,33 @@ Matrix pseudoInverse2x2(const Matrix& matrix) {
 
 Matrix pseudoInverseIterative(const Matrix& matrix) {
     constexpr float DAMPING = 0.01f;
-    // Below this, beside a Gram matrix of unit scale, the damping drowns in the rounding of the
-    // matrix and leaves it singular.
+    // Below this fraction of the largest diagonal element of the Gram matrix the damping drowns in
+    // its rounding, and the damped matrix may be singular.
     constexpr float MIN_DAMPING = 0x1p-16f;
     constexpr int REFINEMENTS = 3;
     // Worked at unit scale, where the damping of a matrix of about 1 is 0.01: the pseudo-inverse of
     // 2^e A is 2^-e times that of A. A larger matrix keeps 0.01 in its own units while floats
     // resolve it beside the matrix; a smaller one is damped as one of unit scale, or the damping
     // would swamp it.
-    const int exponent = matrix.isEmpty() ? 0 : unitExponent(matrix.data(), matrix.size().area());
-    const float damping =
-        exponent > 0 ? DAMPING : std::max(std::ldexp(DAMPING, 2 * exponent), MIN_DAMPING);
+    const Matrix transposed = matrix.transpose();
+    if (!detail::allFinite(matrix.data(), matrix.size().area())) {
+        return Matrix().makeZero(transposed.size());
+    }
+    const int exponent = unitExponent(matrix.data(), matrix.size().area());
     const Matrix unit = matrix * std::ldexp(1.f, exponent);
-    const Matrix transposed = unit.transpose();
-    const Matrix regularised =
-        transposed * unit + damping * Matrix().makeIdentity(unit.size().width);
-    Matrix inverse = regularised.invert() * transposed;
+    const Matrix unitTransposed = unit.transpose();
+    Matrix regularised = unitTransposed * unit;
+    const int n = regularised.size().width;
+    float largest = 0;
+    for (int i = 0; i < n; ++i) {
+        largest = std::max(largest, regularised.row(i)[i]);
+    }
+    const float damping =
+        std::max(exponent > 0 ? DAMPING : std::ldexp(DAMPING, 2 * exponent), MIN_DAMPING * largest);
+    for (int i = 0; i < n; ++i) {
+        regularised.row(i)[i] += damping;
+    }
+    Matrix inverse = regularised.invert() * unitTransposed;
     for (int i = 0; i < REFINEMENTS; ++i) {
         inverse = 2 * inverse - inverse * unit * inverse;
     }

@@ -41,7 +41,7 @@ TEST(Geometry, ProjectsIntersectsAndTurns) {
 }
 
 TEST(Geometry, DecidesAlikeAtEveryScale) {
-    for (const int exponent : {-60, -40, -9, 0, 9, 40, 60}) {
+    for (const int exponent : {-70, -40, -9, 0, 9, 40, 70}) {
         const float scale = std::ldexp(1.f, exponent);
         const auto at = [scale](float x, float y) { return PointF(x, y) * scale; };
         PointF crossing;
@@ -55,6 +55,8 @@ TEST(Geometry, DecidesAlikeAtEveryScale) {
         EXPECT_TRUE(isNear(projectPointOnLine({3, 4}, {0, 0}, at(1e-3f, 0)), {3, 0})) << scale;
         EXPECT_FLOAT_EQ(getSignedDistanceToLine({3, 4}, {0, 0}, at(1e-3f, 0)), 4) << scale;
         EXPECT_FLOAT_EQ(getAngle(at(1e-3f, 0), at(0, 1e-3f)), PI / 2) << scale;
+        EXPECT_FLOAT_EQ(getLength(at(3, 4)), 5 * scale) << scale;
+        EXPECT_FLOAT_EQ(getPositionPointOnSegment(at(1, 7), at(0, 0), at(4, 0)), 0.25f) << scale;
     }
     PointF center;
     float radius = 0;
@@ -84,6 +86,10 @@ TEST(Geometry, PseudoInversesHoldAtEveryScale) {
         getBaryCoordsTriangle(PointF(scale, scale) * 0.25f, corners, weights);
         EXPECT_NEAR(weights[0], 0.5f, 1e-5f) << scale;
     }
+
+    const float withNan[] = {1, NAN, 3, 4};
+    EXPECT_EQ(toStr(pseudoInverseIterative(Matrix(Size(2, 2), withNan))),
+              toStr(Matrix().makeZero(2)));
 
     // A P A = A for matrices of pixels, a singular one among them, and one far below 1.
     const float pixels[] = {640, 0, 320, 0, 480, 240};

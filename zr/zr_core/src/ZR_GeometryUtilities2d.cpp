@@ -285,7 +285,7 @@ Matrix pseudoInverseIterative(const Matrix& matrix) {
     constexpr float DAMPING = 0.01f;
     // Below this fraction of the largest diagonal element of the Gram matrix the damping drowns in
     // its rounding, and the damped matrix may be singular.
-    constexpr float MIN_DAMPING = 0x1p-16f;
+    constexpr float MIN_DAMPING = 0x1p-20f;
     constexpr int REFINEMENTS = 3;
     // Worked at unit scale, where the damping of a matrix of about 1 is 0.01: the pseudo-inverse of
     // 2^e A is 2^-e times that of A. A larger matrix keeps 0.01 in its own units while floats

@@ -12,7 +12,8 @@
 namespace ZR {
 
 /// A small dense float matrix, stored row by row. Its size is (columns, rows); points are columns.
-/// Copies are deep, and every sum is accumulated in float in ascending order.
+/// Copies are deep, and every sum is accumulated in float in ascending order, but for the inverse,
+/// which is found in double.
 class Matrix {
 public:
     Matrix() = default;

@@ -48,8 +48,8 @@ void makeSymmetric(Matrix& result, int n, int termCount, Term term) {
 }
 
 /// Beyond this 1-norm condition of the equilibrated matrix an inverse is refused: below it the
-/// elimination in double leaves the inverse within about 1e-5 of its largest entry, which the
-/// rounding to float then hides; above it lie the matrices that are singular but for rounding.
+/// elimination in double leaves the inverse within about 1e-5 of its largest entry at worst;
+/// above it lie the matrices that are singular but for rounding.
 constexpr double MAX_CONDITION = 1e10;
 
 /// Powers of two that scale a square matrix, exactly, so that the largest magnitude of every row

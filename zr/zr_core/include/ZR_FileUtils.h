@@ -46,14 +46,32 @@ constexpr const char* CANNOT_OPEN_FILE = "it cannot be opened";
 /// Creates the directories that lead to the file `path`. A failure is only logged.
 void createParentDirectories(const std::string& path);
 
-/// Writes the file `path` whole or not at all: `write` fills a new file beside it, which takes the
-/// old one's place only once it is complete and on disk, so that a failure leaves the old file as
-/// it was. A symbolic link is followed and the file it names is replaced, keeping that file's
-/// permissions; another hard link to the old file keeps the old content. A path that names
-/// something else than a regular file, such as a pipe or a device, is written directly. A file that
-/// may not be written, or whose folder takes no new file, is refused. Returns an empty text, or
-/// "cannot open file PATH" or "cannot write file PATH" followed by a line that says why. Whatever
-/// `write` throws is passed on, and the new file removed.
+/// Writes the file `path` whole, or reports why not. Returns an empty text, or "cannot open file
+/// PATH" or "cannot write file PATH" followed by a line that says why. Whatever `write` throws is
+/// passed on, and the file is then as it was.
+///
+/// Replaced: a regular file, or one that does not exist yet, in a folder that takes a new file.
+/// `write` fills a new file beside it, which takes the old one's place once it is whole and on
+/// disk, with the old one's owner, group and mode; until then it is private to the saver. A
+/// failure, such as a full disk or the size limit, leaves the old file as it was, and a reader
+/// meets the old file or the new one, never a part. A file that did not exist is made as a plain
+/// open would make it. A symbolic link is followed and the file it names is replaced.
+///
+/// Written in place, where a new file could not be to the host what the old one was:
+/// - a path that is, or leads through, an open descriptor ("/dev/stdout", "/dev/fd/N",
+///   "/proc/self/fd/N"). A descriptor of this process open for writing gets the content where it
+///   stands, so that what the process wrote before and writes after stays; a regular file behind
+///   it then ends there unless the descriptor appends;
+/// - a pipe, a device or anything else that is no regular file;
+/// - a file on which a mount sits, as a container mounts a configuration file;
+/// - a file with other hard links: they are the same file under other names, and keep sharing
+///   it, as when an editor saves it;
+/// - a file whose owner or group the saver may not give a new file, and one in a folder that
+///   takes no new file.
+/// A regular file gets the content only once it is made and the room for it found, so that a
+/// throw, a full disk or the size limit leaves the old file too; a failure after that is
+/// reported, and a reader may meet a part while it is written. A file that may not be written is
+/// refused.
 std::string writeFileWhole(const std::string& path,
                            const std::function<void(std::ostream& file)>& write);
 

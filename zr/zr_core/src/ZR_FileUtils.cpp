@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -23,14 +22,6 @@ namespace {
 constexpr size_t MIN_PATH_LENGTH = 1;
 constexpr size_t READ_CHUNK_BYTES = 65536;
 constexpr mode_t DIRECTORY_MODE = 0777;
-constexpr mode_t NEW_FILE_MODE = 0666;
-constexpr mode_t PERMISSION_BITS = 07777;
-// As many as the system follows when it opens a path.
-constexpr int MAX_LINKS_FOLLOWED = 40;
-constexpr size_t MAX_LINK_LENGTH = 4096;
-// Leaves room for the suffix of a new file within the longest name that file systems take.
-constexpr size_t MAX_NEW_FILE_NAME_PREFIX = 200;
-constexpr int MAX_NEW_FILE_ATTEMPTS = 100;
 
 struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
@@ -86,93 +77,6 @@ void walk(const std::string& path, bool recursive, const EntryVisitor& visit,
         if (isSubdirectory && recursive) {
             walk(entryPath, recursive, visit, ancestors);
         }
-    }
-}
-
-/// The path that a write to `path` reaches: where its chain of links ends. False for a loop.
-bool followLinks(const std::string& path, std::string& target) {
-    target = path;
-    for (int followed = 0; followed < MAX_LINKS_FOLLOWED; ++followed) {
-        struct stat status {};
-        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return true;
-        }
-        std::vector<char> link(MAX_LINK_LENGTH);
-        const ssize_t length = readlink(target.c_str(), link.data(), link.size());
-        if (length <= 0 || static_cast<size_t>(length) >= link.size()) {
-            return true;  // Opening it will tell what is wrong.
-        }
-        const std::string next(link.data(), static_cast<size_t>(length));
-        const size_t slash = target.rfind('/');
-        const bool isRelative = next.front() != '/' && slash != std::string::npos;
-        target = isRelative ? target.substr(0, slash + 1) + next : next;
-    }
-    return false;
-}
-
-/// A name beside `target` that nothing has, and the new file made under it.
-int createFileBeside(const std::string& target, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    const size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string prefix = "." + getFileName(target).substr(0, MAX_NEW_FILE_NAME_PREFIX) + "." +
-                               std::to_string(getpid()) + ".";
-    for (int attempt = 0; attempt < MAX_NEW_FILE_ATTEMPTS; ++attempt) {
-        name = directory + prefix + std::to_string(++counter) + ".new";
-        // The process's file-creation mask applies, as it would to a file opened for writing.
-        const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
-        if (file >= 0 || errno != EEXIST) {
-            return file;
-        }
-    }
-    return -1;
-}
-
-std::string failure(const char* what, const std::string& path, int error) {
-    return std::string(what) + path + "\nError: " + std::strerror(error);
-}
-
-/// For pipes and devices, which cannot be replaced: the bytes go straight to them.
-std::string writeInPlace(const std::string& path, const std::string& target,
-                         const std::function<void(std::ostream& file)>& write) {
-    std::ofstream file(target, std::ios::binary);
-    if (!file) {
-        return failure("cannot open file ", path, errno);
-    }
-    write(file);
-    file.close();
-    return file ? "" : failure("cannot write file ", path, errno);
-}
-
-/// Writes and closes the new file, gives it the old one's owner and permissions and makes sure that
-/// its bytes are on disk. Errors are left in errno.
-bool fillNewFile(const std::string& name, int descriptor, const struct stat* old,
-                 const std::function<void(std::ostream& file)>& write) {
-    std::ofstream file(name, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    write(file);
-    file.close();
-    if (!file) {
-        return false;
-    }
-    if (old) {
-        // Best effort: only the owner or a privileged process may hand the file on.
-        static_cast<void>(fchown(descriptor, old->st_uid, old->st_gid));
-        if (fchmod(descriptor, old->st_mode & PERMISSION_BITS) != 0) {
-            return false;
-        }
-    }
-    return fsync(descriptor) == 0;
-}
-
-void syncDirectory(const std::string& target) {
-    const std::string directory = getFileDirectory(target);
-    const Descriptor file(
-        open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (file.get() >= 0) {
-        fsync(file.get());  // Only makes the rename last; the file is whole either way.
     }
 }
 
@@ -302,46 +206,6 @@ void createParentDirectories(const std::string& path) {
             ZR_LOG_ERROR("Failed to create directory " << prefix);
         }
     }
-}
-
-std::string writeFileWhole(const std::string& path,
-                           const std::function<void(std::ostream& file)>& write) {
-    std::string target;
-    if (!followLinks(path, target)) {
-        return failure("cannot open file ", path, ELOOP);
-    }
-    struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        return writeInPlace(path, target, write);
-    }
-
-    // A file that could not be written in place is not replaced either.
-    if (exists && access(target.c_str(), W_OK) != 0) {
-        return failure("cannot open file ", path, errno);
-    }
-    std::string name;
-    const Descriptor file(createFileBeside(target, name));
-    // A folder that takes no new file is refused, even when the file itself may be written: a
-    // write in place that fails half way would lose the old file.
-    if (file.get() < 0) {
-        return failure("cannot open file ", path, errno);
-    }
-    bool isWritten = false;
-    try {
-        isWritten = fillNewFile(name, file.get(), exists ? &old : nullptr, write) &&
-                    rename(name.c_str(), target.c_str()) == 0;
-    } catch (...) {
-        unlink(name.c_str());
-        throw;
-    }
-    if (!isWritten) {
-        const int error = errno;
-        unlink(name.c_str());
-        return failure("cannot write file ", path, error);
-    }
-    syncDirectory(target);
-    return "";
 }
 
 void readFiles(const std::string& path, std::vector<std::string>& files,

@@ -114,18 +114,20 @@ public:
     void fractionalPixel(float x, float y, uchar* pixel) const;
 
     /// Writes a Netpbm file, making its directories: raw for ".pgm" and ".ppm", plain for ".ascii".
-    /// Takes MONO, DEPTH, RMCT, BGR, RGB and YUV, and for dumps that do not load back INTEGRAL and
-    /// FLOAT. Asserts on anything else and on a side above 99999, which would not load, before it
-    /// touches the disk, and when writing fails; a file that cannot be written whole keeps what it
-    /// held.
+    /// Takes MONO, DEPTH, RMCT, BGR, RGB, YUV and RGBA, which is written as RGB without its alpha,
+    /// and for dumps that do not load back INTEGRAL and FLOAT; an image without pixels is written
+    /// as its header and loads back with its size. Asserts on anything else and on a side above
+    /// 99999, which would not load, before it touches the disk, and when writing fails, as
+    /// `writeFileWhole` reports it.
     void save(const std::string& path) const;
     /// The raw form: P6 for a colour mode, otherwise P5.
     void savePgm(std::ostream& stream) const;
     /// The plain form: P3 for a colour mode, otherwise P2.
     void saveAscii(std::ostream& stream) const;
 
-    /// Reads a P2, P3, P5 or P6 file as MONO, DEPTH (maximum 65535) or RGB. Asserts on a file that
-    /// is anything else, damaged or cut short, and leaves the image as it was.
+    /// Reads a P2, P3, P5 or P6 file as MONO, DEPTH (maximum 65535) or RGB, one of no pixels too.
+    /// Asserts on a file that is anything else, damaged or cut short, and leaves the image as it
+    /// was.
     void loadPgm(const std::string& path);
     /// `loadPgm` for a path that `save` would take, then `toColorMode` unless `colorMode` is
     /// UNDEFINED. Resets the image first.

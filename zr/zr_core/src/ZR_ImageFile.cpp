@@ -127,6 +127,19 @@ std::string readSamples(std::istream& file, const Header& header) {
     return readPlainSamples<uchar>(file, bytes);
 }
 
+/// The RGB samples of a colour image; RGBA loses its alpha, which the file has no room for.
+void toRgbSamples(const Image& image, Image& rgb) {
+    if (image.size().area() == 0) {
+        rgb.create(image.size(), COLOR_MODE_RGB);
+    } else if (image.colorMode() == COLOR_MODE_RGBA) {
+        Image bgr;
+        rgbaToBgr(image, bgr);
+        toRgb(bgr, rgb);
+    } else {
+        toRgb(image, rgb);
+    }
+}
+
 }  // namespace
 
 void Image::save(const std::string& path) const {
@@ -150,9 +163,12 @@ void Image::save(const std::string& path) const {
 
 void Image::savePgm(std::ostream& stream) const {
     writeHeader(stream, *this, isColor(colorMode_) ? RAW_COLOR : RAW_GREY);
+    if (size().area() == 0) {
+        return;  // The header alone, which loads as an image of this size.
+    }
     Image samples;
     if (isColor(colorMode_)) {
-        toRgb(*this, samples);
+        toRgbSamples(*this, samples);
     } else {
         samples.createRef(*this);
     }
@@ -163,7 +179,7 @@ void Image::saveAscii(std::ostream& stream) const {
     writeHeader(stream, *this, isColor(colorMode_) ? PLAIN_COLOR : PLAIN_GREY);
     if (isColor(colorMode_)) {
         Image rgb;
-        toRgb(*this, rgb);
+        toRgbSamples(*this, rgb);
         return rgb.saveAsciiBase<uchar>(stream);
     }
     switch (colorMode_) {
@@ -202,11 +218,6 @@ void Image::loadPgm(const std::string& path) {
     const std::string samples = readSamples(file, header);
     ZR_ASSERT(file && static_cast<int64_t>(samples.size()) == header.imageBytes(),
               "error while reading file " << path);
-    if (header.type == PLAIN_GREY && header.pixelCount() == 0) {
-        // Asserts; the other types load as an image without pixels.
-        Image().createRef(Image(header.size, header.colorMode()));
-    }
-
     create(header.size, header.colorMode());
     // Raw 16-bit samples come most significant byte first.
     fillRows(*this, samples, !header.isPlain() && colorMode_ == COLOR_MODE_DEPTH);
@@ -221,7 +232,10 @@ void Image::load(const std::string& path, ColorMode colorMode) {
 
     Image image;
     image.loadPgm(path);
-    if (colorMode == COLOR_MODE_UNDEFINED) {
+    if (image.size().area() == 0) {
+        // No pixels to refer to or convert.
+        create(image.size(), colorMode == COLOR_MODE_UNDEFINED ? image.colorMode() : colorMode);
+    } else if (colorMode == COLOR_MODE_UNDEFINED) {
         createRef(image);
     } else {
         toColorMode(image, *this, colorMode);

@@ -72,11 +72,35 @@ TEST_F(ImageFile, ARefusedSaveLeavesTheExistingFile) {
     const std::string path = directory.write("a.pgm", "precious");
     EXPECT_ASSERTION(Image(Size(1, 1), COLOR_MODE_MONO16).save(path),
                      "cannot case file format COLOR_MODE_MONO16");
-    EXPECT_ASSERTION(Image(Size(1, 1), COLOR_MODE_RGBA).save(path),
-                     "color mode not handled: COLOR_MODE_RGBA");
-    EXPECT_ASSERTION(Image(Size(0, 3), COLOR_MODE_MONO).save(path), "empty rect: ");
     EXPECT_EQ(readFile(path), "precious");
+}
+
+TEST_F(ImageFile, SavesRgbaAsRgbAndImagesWithoutPixelsSoThatTheyLoadBack) {
+    const std::string path = directory.path("a.pgm");
+    makeRow(COLOR_MODE_RGBA, {1, 2, 3, 4, 5, 6, 7, 8}).save(path);
+    EXPECT_EQ(readFile(path), "P6 2 1 255\n\1\2\3\5\6\7");
+    Image image;
+    image.load(path);
+    EXPECT_EQ(image, makeRow(COLOR_MODE_RGB, {1, 2, 3, 5, 6, 7}));
+
     EXPECT_EQ(saved(Image(Size(0, 3), COLOR_MODE_MONO), "a.ascii"), "P2 0 3 255\n\n\n\n");
+    EXPECT_EQ(saved(Image(Size(3, 0), COLOR_MODE_DEPTH), "a.pgm"), "P5 3 0 65535\n");
+    const std::pair<ColorMode, ColorMode> modes[] = {
+        {COLOR_MODE_MONO, COLOR_MODE_MONO},   {COLOR_MODE_RMCT, COLOR_MODE_MONO},
+        {COLOR_MODE_DEPTH, COLOR_MODE_DEPTH}, {COLOR_MODE_BGR, COLOR_MODE_RGB},
+        {COLOR_MODE_YUV, COLOR_MODE_RGB},     {COLOR_MODE_RGBA, COLOR_MODE_RGB}};
+    for (const auto& [mode, loadedMode] : modes) {
+        for (const Size size : {Size(0, 0), Size(0, 5), Size(5, 0)}) {
+            for (const char* name : {"empty.pgm", "empty.ascii"}) {
+                Image(size, mode).save(directory.path(name));
+                image.loadPgm(directory.path(name));
+                EXPECT_EQ(image.size(), size) << mode << name;
+                EXPECT_EQ(image.colorMode(), loadedMode) << mode << name;
+                image.load(directory.path(name), COLOR_MODE_BGR);
+                EXPECT_EQ(image.size(), size) << mode << name;
+            }
+        }
+    }
 }
 
 TEST_F(ImageFile, ReportsWhatCannotBeWritten) {
@@ -128,7 +152,6 @@ TEST_F(ImageFile, RejectsDamagedFiles) {
         {"P5 2 1 65535\nABC", unreadable},
         {"P3 1 1 255\n1 2", unreadable},
         {"P2 2 1 255\n1 x", unreadable},
-        {"P2 0 1 255\n", "empty rect: "},
         {"P5 1 1 4095\nAB", "P5 has unsuported pixel depth 4095"},
         {"P2 1 1 15\n1", "P2 has unsuported pixel depth 15"},
         {"P6 1 1 65535\nAABBCC", "P6 has unsuported pixel depth 65535"},

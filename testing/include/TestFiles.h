@@ -43,6 +43,23 @@ private:
     void (*outerHandler_)(int);
 };
 
+/// A pipe whose writing end has a path, "/proc/self/fd/N", as a host hands its standard output on.
+class PipeReader {
+public:
+    PipeReader();
+    ~PipeReader();
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+
+    const std::string& path() const { return path_; }
+    /// Closes the writing end and reads all that came through. Holds at most what a pipe buffers.
+    std::string received();
+
+private:
+    int ends_[2];
+    std::string path_;
+};
+
 /// The names in `directory`, sorted.
 std::vector<std::string> listNames(const std::string& directory);
 

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -41,6 +43,34 @@ FileSizeLimit::FileSizeLimit(uint64_t bytes) : outerHandler_(std::signal(SIGXFSZ
 FileSizeLimit::~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &outerLimit_);
     std::signal(SIGXFSZ, outerHandler_);
+}
+
+PipeReader::PipeReader() {
+    if (pipe(ends_) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    path_ = "/proc/self/fd/" + std::to_string(ends_[1]);
+}
+
+PipeReader::~PipeReader() {
+    for (const int end : ends_) {
+        if (end >= 0) {
+            close(end);
+        }
+    }
+}
+
+std::string PipeReader::received() {
+    if (ends_[1] >= 0) {
+        close(ends_[1]);
+        ends_[1] = -1;
+    }
+    std::string content;
+    char chunk[4096];
+    for (ssize_t count; (count = read(ends_[0], chunk, sizeof(chunk))) > 0;) {
+        content.append(chunk, static_cast<size_t>(count));
+    }
+    return content;
 }
 
 std::vector<std::string> listNames(const std::string& directory) {

@@ -72,7 +72,8 @@ public:
 
     /// The plain form: the width and the height, then the rows. A file gets six digits, and `load`
     /// reads it back, an empty matrix and values below FLT_MIN included. A file that cannot be
-    /// written whole gives false and keeps what it held, and so does a value that is not finite.
+    /// written gives false, and is written as `writeFileWhole` says; a value that is not finite
+    /// gives false and leaves the file alone.
     bool save(std::ostream& stream) const;
     bool save(const std::string& path) const;
     /// False on bad input, and the matrix stays as it was.

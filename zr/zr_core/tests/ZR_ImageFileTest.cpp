@@ -211,5 +211,13 @@ TEST_F(ImageFile, APipeGetsNoMoreRoomThanItSupplies) {
     }
 }
 
+TEST_F(ImageFile, SavesIntoAPipeThroughALinkToItsDescriptor) {
+    const Image image = makeRow(COLOR_MODE_MONO, {1, 2});
+    PipeReader pipe;
+    std::filesystem::create_symlink(pipe.path(), directory.path("out.pgm"));
+    image.save(directory.path("out.pgm"));
+    EXPECT_EQ(pipe.received(), "P5 2 1 255\n\1\2");
+}
+
 }  // namespace
 }  // namespace ZR

@@ -565,5 +565,13 @@ TEST(Matrix, AFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(isNear(matrix, WIDE));
 }
 
+TEST(Matrix, SavesIntoAPipeThroughItsDescriptor) {
+    std::ostringstream expected;
+    ASSERT_TRUE(WIDE.save(expected));
+    Testing::PipeReader pipe;
+    EXPECT_TRUE(WIDE.save(pipe.path()));
+    EXPECT_EQ(pipe.received(), expected.str());
+}
+
 }  // namespace
 }  // namespace ZR

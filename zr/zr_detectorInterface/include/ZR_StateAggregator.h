@@ -41,7 +41,8 @@ public:
     /// Appends this aggregator to `dotFile()` as one node.
     void saveToDot();
     /// Writes a whole dot file of this aggregator, making its directories, and leaves `dotFile()`
-    /// alone. Asserts when the file cannot be written, keeping what the path held before.
+    /// alone. Asserts when the file cannot be written; the file is written as `writeFileWhole`
+    /// says.
     void saveToDot(const std::string& path);
     /// Shared by all aggregators for `saveToDot()`, and closed unless somebody opens it.
     static std::ofstream& dotFile();

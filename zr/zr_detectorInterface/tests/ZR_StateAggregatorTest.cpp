@@ -64,6 +64,15 @@ TEST(StateAggregator, ReplacesTheDotFileWithAnEscapedTable) {
 }
 
 // The last test of the file: it uses up the process's ids.
+TEST(StateAggregator, WritesTheDotFileIntoAPipeThroughItsDescriptor) {
+    StateAggregator states;
+    Testing::PipeReader pipe;
+    states.saveToDot(pipe.path());
+    const std::string graph = pipe.received();
+    EXPECT_EQ(graph.substr(0, 10), "digraph {\n");
+    EXPECT_EQ(graph.substr(graph.size() - 3), "}\n\n");
+}
+
 TEST(StateAggregator, RefusesAHundredthKind) {
     StateAggregator states;
     states.get<CountState>() = 1;

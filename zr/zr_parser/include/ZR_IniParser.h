@@ -23,7 +23,7 @@ public:
     /// Writes sections and keys in sorted order, and values without quotes unless they begin with a
     /// quote or have blanks or tabs at either end. A key that no line can hold, such as b-c/k of
     /// the section s, is written as k under the header [s/b-c], which loads back as that key. False
-    /// on a write error; a file that cannot be written whole keeps what it held. Asserts, writing
+    /// on a write error; the file is written as `writeFileWhole` says. Asserts, writing
     /// nothing, on an entry that `load` would not read back: a key or section name that a file
     /// line cannot hold, or a value with "=", a line break or the comment character.
     bool save(std::ostream& out) const;

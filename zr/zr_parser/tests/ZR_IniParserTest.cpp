@@ -150,5 +150,15 @@ TEST(IniParser, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(Testing::readFile(path), old);
 }
 
+TEST(IniParser, SavesIntoAPipeThroughItsDescriptor) {
+    IniParser parser(';');
+    parser.setKey("cam/fov", "89");
+    std::ostringstream expected;
+    ASSERT_TRUE(parser.save(expected));
+    Testing::PipeReader pipe;
+    EXPECT_TRUE(parser.save(pipe.path()));
+    EXPECT_EQ(pipe.received(), expected.str());
+}
+
 }  // namespace
 }  // namespace ZR

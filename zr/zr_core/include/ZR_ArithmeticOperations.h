@@ -45,7 +45,7 @@ void subtractImagesF(const Image& source1, const Image& source2, Image& target,
 void interpolateImages(const Image& source1, const Image& source2, Image& target, uchar weight,
                        const Rect& rect = Rect());
 /// Blends `target` over `background` in the same way, with `mask` as its weights. Asserts that
-/// `target` already is a MONO image of their size.
+/// `target` already is a MONO image of their size; `background` and `mask` may share its pixels.
 void interpolateImages(const Image& background, const Image& mask, Image& target,
                        const Rect& rect = Rect());
 

@@ -46,7 +46,8 @@ void fillBottomFlatTriangle(const Point& p1, const Point& p2, const Point& p3, I
 void fillTopFlatTriangle(const Point& p1, const Point& p2, const Point& p3, Image& image,
                          const Color& color);
 
-/// Blends `rect` of `source` into `target` at `point` by the source's alpha. Both are RGBA.
+/// Blends `rect` of `source` into `target` at `point` by the source's alpha. Both are RGBA; they
+/// may share pixels, and the blend is then that of a copy of the source.
 void drawRgbaImage(Image& target, const Image& source, const Rect& rect, const Point& point);
 void drawRgbaImage(Image& target, const Image& source, const Rect& rect);
 void drawRgbaImage(Image& target, const Image& source);

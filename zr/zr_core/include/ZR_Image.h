@@ -172,6 +172,10 @@ const char* inPlaceConflict(const Image& source, const Image& target, const Size
 /// The same for a target that is written as it is.
 const char* inPlaceConflict(const Image& source, const Image& target);
 
+/// `source`, or when it shares a pixel byte with `target` a copy of it in `copy`: what an operation
+/// that writes `target` as it reads reads to give what it gives into an image of its own.
+const Image& apartFrom(const Image& source, const Image& target, Image& copy);
+
 }  // namespace detail
 
 /// Writes the size, the mode and every pixel.

@@ -11,6 +11,7 @@ namespace ZR {
 void zoomSkipImage(const Image& source, Image& target, float zoom, Rect roi = Rect());
 
 /// Fills an existing target whose pixels are one `T` each: `unsigned char` or `unsigned short`.
+/// A target that shares pixels with the source gets what a target of its own would.
 template <typename T>
 void zoom_skip(const Image& source, Image& target, float zoom);
 

@@ -137,7 +137,13 @@ void interpolateImages(const Image& background, const Image& mask, Image& target
             front[x] = blend(front[x], behind[x], weights[x]);
         }
     };
-    forEachRow(wholeIfNoArea(rect, background), blendRow, background, mask, target);
+    // The target is read as it is written: a background or mask that shares its pixels is read
+    // from a copy, as it was.
+    Image backgroundCopy;
+    Image maskCopy;
+    const Image& behind = detail::apartFrom(background, target, backgroundCopy);
+    const Image& weights = detail::apartFrom(mask, target, maskCopy);
+    forEachRow(wholeIfNoArea(rect, background), blendRow, behind, weights, target);
 }
 
 void addValue(const Image& source, Image& target, uchar value, const Rect& rect) {

@@ -259,10 +259,18 @@ void drawRgbaImage(Image& target, const Image& source, const Rect& rect, const P
     ZR_CHECK_COLOR_MODE(target, COLOR_MODE_RGBA);
     ZR_CHECK_COLOR_MODE(source, COLOR_MODE_RGBA);
     const detail::BlockPlacement block(source, target, rect, point);
+    if (block.size.isEmpty()) {
+        return;
+    }
+    Image from;
+    from.createRef(source, Rect(block.size).shifted(block.from.x, block.from.y));
+    Image to;
+    to.createRef(target, Rect(block.size).shifted(block.to.x, block.to.y));
+    Image copy;
+    const Image& blended = detail::apartFrom(from, to, copy);
     for (int y = 0; y < block.size.height; ++y) {
         for (int x = 0; x < block.size.width; ++x) {
-            blendPixel(target.data(block.to.x + x, block.to.y + y), target.depth(),
-                       source.data(block.from.x + x, block.from.y + y));
+            blendPixel(to.data(x, y), to.depth(), blended.data(x, y));
         }
     }
 }

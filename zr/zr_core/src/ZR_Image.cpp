@@ -260,6 +260,15 @@ const char* detail::inPlaceConflict(const Image& source, const Image& target) {
     return inPlaceConflict(source, target, target.size(), target.colorMode());
 }
 
+const Image& detail::apartFrom(const Image& source, const Image& target, Image& copy) {
+    if (!overlaps(source, target)) {
+        return source;
+    }
+    copy.reset();  // So that the copy gets a buffer of its own.
+    copy = source;
+    return copy;
+}
+
 std::istream& operator>>(std::istream&, const Image&) {
     ZR_ASSERT(0, "loading images from stream is not implemented");
 }

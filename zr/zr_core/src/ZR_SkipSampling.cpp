@@ -51,7 +51,8 @@ void zoom_skip(const Image& source, Image& target, float zoom) {
     ZR_ASSERT(zoom >= 0, POSITIVE_ZOOM);
     ZR_ASSERT_EQ(source.depth(), int{sizeof(T)});
     ZR_ASSERT_EQ(target.depth(), int{sizeof(T)});
-    sampleAtMultiples(source, target, zoom);
+    Image copy;
+    sampleAtMultiples(apartFrom(source, target, copy), target, zoom);
 }
 
 template void zoom_skip<unsigned char>(const Image&, Image&, float);

@@ -7,15 +7,18 @@
 
 #include "TestImages.h"
 #include "TestLog.h"
+#include "ZR_ArithmeticOperations.h"
 #include "ZR_Check.h"
 #include "ZR_ColorSpaceConversion.h"
 #include "ZR_Contrast.h"
+#include "ZR_Draw.h"
 #include "ZR_Halving.h"
 #include "ZR_ImageTransform.h"
 #include "ZR_IntegralImage.h"
 #include "ZR_MedianFilter.h"
 #include "ZR_ResizeImage.h"
 #include "ZR_RotateAndZoom.h"
+#include "ZR_SkipSampling.h"
 #include "ZR_Utils.h"
 
 namespace ZR {
@@ -293,6 +296,51 @@ TEST(Image, TakesViewsOfOneBufferThatShareNoPixelAndRefusesOverlaps) {
     }
     Image image = randomImage({4, 4}, COLOR_MODE_MONO);
     EXPECT_ASSERTION(transpose(image, image), "source is destination");
+}
+
+TEST(Image, SamplesBlendsAndDrawsIntoAnOverlappingTargetAsIntoAnImageOfItsOwn) {
+    const auto ownMask = [](const Image& s) { return randomImage(s.size(), COLOR_MODE_MONO, 7); };
+    const Operation skip = [](const Image& s, Image& t) { zoom_skip<uchar>(s, t, 2.0f); };
+    const Operation skipDepth = [](const Image& s, Image& t) { zoom_skip<ushort>(s, t, 1.0f); };
+    const Operation overBackground = [&](const Image& s, Image& t) {
+        interpolateImages(s, ownMask(s), t);
+    };
+    const Operation byMask = [&](const Image& s, Image& t) {
+        interpolateImages(ownMask(s), s, t, Rect(1, 1, 5, 4));
+    };
+    const Operation drawAt = [](const Image& s, Image& t) {
+        drawRgbaImage(t, s, Rect(1, 0, 5, 4), Point(2, 1));
+    };
+    const Operation drawRect = [](const Image& s, Image& t) { drawRgbaImage(t, s, s.rect()); };
+    const Operation drawWhole = [](const Image& s, Image& t) { drawRgbaImage(t, s); };
+    const struct {
+        const char* name;
+        std::function<void(Views&)> make;
+        Operation operation;
+    } cases[] = {
+        {"skip", viewsOf({20, 12}, COLOR_MODE_MONO, {0, 0, 12, 10}, {2, 2, 8, 7}), skip},
+        {"skip, stacked", viewsOf({6, 9}, COLOR_MODE_DEPTH, {0, 0, 6, 8}, {0, 1, 6, 9}), skipDepth},
+        {"over a background", viewsOf({12, 8}, COLOR_MODE_MONO, {0, 0, 6, 5}, {1, 0, 7, 5}),
+         overBackground},
+        {"by a mask", viewsOf({12, 8}, COLOR_MODE_MONO, {0, 0, 6, 5}, {1, 1, 7, 6}), byMask},
+        {"drawn at a point", viewsOf({9, 7}, COLOR_MODE_RGBA, {0, 0, 8, 6}, {0, 0, 8, 6}), drawAt},
+        {"drawn in a rect", viewsOf({9, 7}, COLOR_MODE_RGBA, {0, 0, 7, 6}, {1, 1, 9, 7}), drawRect},
+        {"drawn whole", viewsOf({9, 7}, COLOR_MODE_RGBA, {2, 0, 9, 6}, {0, 1, 7, 7}), drawWhole},
+    };
+    for (const auto& c : cases) {
+        Views views;
+        c.make(views);
+        Image expected = views.target;
+        c.operation(Image(views.source), expected);
+        c.operation(views.source, views.target);
+        EXPECT_EQ(views.target, expected) << c.name;
+    }
+
+    Image image = randomImage({8, 6}, COLOR_MODE_RGBA);
+    Image expected = image;
+    drawRgbaImage(expected, Image(image), Rect(0, 0, 5, 4), Point(2, 1));
+    drawRgbaImage(image, image, Rect(0, 0, 5, 4), Point(2, 1));
+    EXPECT_EQ(image, expected);
 }
 
 TEST(Image, CopiesBetweenReferencesOfOtherRowLengthsThatShareBytes) {

@@ -8,8 +8,10 @@
 #include <set>
 
 #include "Fuzzing.h"
+#include "ZR_ArithmeticOperations.h"
 #include "ZR_ColorSpaceConversion.h"
 #include "ZR_Contrast.h"
+#include "ZR_Draw.h"
 #include "ZR_Halving.h"
 #include "ZR_ImageTransform.h"
 #include "ZR_IntegralImage.h"
@@ -17,6 +19,7 @@
 #include "ZR_ResizeImage.h"
 #include "ZR_RmctTransform.h"
 #include "ZR_RotateAndZoom.h"
+#include "ZR_SkipSampling.h"
 #include "ZR_Vectorize.h"
 #include "ZR_ZoomAndSmooth.h"
 
@@ -27,12 +30,27 @@ using Operation = std::function<void(const Image& source, Image& target)>;
 
 constexpr int MAX_SIDE = 24;
 
+/// A MONO image of the source's size and its own pixels, for the other input of a mask blend.
+Image patterned(const Image& source, ZR::uchar seed) {
+    Image image(source.size(), ZR::COLOR_MODE_MONO);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.row(y)[x] = static_cast<ZR::uchar>(seed + 37 * x + 101 * y);
+        }
+    }
+    return image;
+}
+
 /// Each takes its parameters from the input before it runs. `packedSource` tells one that refuses
 /// a source whose rows have gaps.
 Operation chooseOperation(Choices& choices, bool& packedSource) {
     const float zoom = static_cast<float>(choices.byte() % 16 + 1) / 4.0f;
     const float angle = static_cast<float>(choices.integer()) / 8.0f;
     const unsigned whole = choices.byte() % 4 + 1;
+    const ZR::uchar seed = choices.byte();
+    const auto coordinate = [&choices] { return choices.byte() % (MAX_SIDE + 8) - 4; };
+    const ZR::Rect rect{coordinate(), coordinate(), coordinate(), coordinate()};  // In order.
+    const ZR::Point point{coordinate(), coordinate()};
     const std::function<Operation()> operations[] = {
         [] { return [](const Image& s, Image& t) { ZR::zoomImageTwice(s, t); }; },
         [] { return [](const Image& s, Image& t) { ZR::transpose(s, t); }; },
@@ -60,6 +78,28 @@ Operation chooseOperation(Choices& choices, bool& packedSource) {
                                        ZR::PointF(0, t.height() / 2.0f));
             };
         },
+        [=] {
+            return [=](const Image& s, Image& t) {
+                if (s.depth() == 2) {
+                    ZR::zoom_skip<unsigned short>(s, t, zoom);
+                } else {
+                    ZR::zoom_skip<unsigned char>(s, t, zoom);
+                }
+            };
+        },
+        [=] {
+            return [=](const Image& s, Image& t) {
+                ZR::interpolateImages(s, patterned(s, seed), t, rect);
+            };
+        },
+        [=] {
+            return [=](const Image& s, Image& t) {
+                ZR::interpolateImages(patterned(s, seed), s, t, rect);
+            };
+        },
+        [=] { return [=](const Image& s, Image& t) { ZR::drawRgbaImage(t, s, rect, point); }; },
+        [=] { return [=](const Image& s, Image& t) { ZR::drawRgbaImage(t, s, rect); }; },
+        [] { return [](const Image& s, Image& t) { ZR::drawRgbaImage(t, s); }; },
     };
     const Operation packedSourceOperations[] = {
         [](const Image& s, Image& t) { ZR::medianOfMedian3x3(s, t); },
@@ -108,7 +148,8 @@ struct Views {
 };
 
 void makeViews(Choices& choices, Views& views) {
-    const ZR::ColorMode modes[] = {ZR::COLOR_MODE_MONO, ZR::COLOR_MODE_BGR, ZR::COLOR_MODE_DEPTH};
+    const ZR::ColorMode modes[] = {ZR::COLOR_MODE_MONO, ZR::COLOR_MODE_BGR, ZR::COLOR_MODE_DEPTH,
+                                   ZR::COLOR_MODE_RGBA};
     const ZR::ColorMode mode = modes[choices.byte() % std::size(modes)];
     // Braces, so that every compiler takes the width first.
     const ZR::Size size{choices.byte() % MAX_SIDE + 1, choices.byte() % MAX_SIDE + 1};

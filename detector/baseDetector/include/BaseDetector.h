@@ -36,7 +36,8 @@ public:
     /// Asserts on a detector that is this wrapper or holds it through wrappers and aggregators:
     /// every walk over the detectors would go round for ever, and they would keep each other alive.
     /// The wrapper keeps its detector then, and the caller keeps a refused raw pointer. Null is let
-    /// in, and asserts when used.
+    /// in, and asserts when used. The present detector as a raw pointer changes nothing; one that
+    /// it holds is refused, and stays with the detector that holds it.
     void setDetector(BaseDetector* detector);
     void setDetector(const ZR::SharedPtr<BaseDetector>& detector);
 
@@ -58,7 +59,9 @@ protected:
 class BaseDetectorAggregator : public BaseDetector {
 public:
     /// Asserts on null and on a detector that is this aggregator or holds it, as `setDetector` of
-    /// a wrapper does, leaving the members as they were.
+    /// a wrapper does, leaving the members as they were. A raw pointer that the aggregator holds
+    /// already, as a member or inside one, is refused too, and stays with the detector that holds
+    /// it; share it through its shared pointer to run it twice.
     void addDetector(BaseDetector* detector);
     void addDetector(const ZR::SharedPtr<BaseDetector>& detector);
 

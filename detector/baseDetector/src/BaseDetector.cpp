@@ -32,6 +32,13 @@ void checkInner(const BaseDetectorWrapper* wrapper, const BaseDetector* detector
                               << ": it cannot be its inner detector");
 }
 
+/// A raw pointer that `owner` already holds has an owner: a second one would delete it twice.
+void checkNotHeld(const BaseDetector* owner, const BaseDetector* detector) {
+    ZR_ASSERT(!holds(owner, detector), "the detector " << address(detector) << " is held by "
+                                                       << address(owner)
+                                                       << " already: it cannot be taken over");
+}
+
 void checkMember(const BaseDetectorAggregator* aggregator, const BaseDetector* detector) {
     ZR_ASSERT_NOT_NULL(detector);
     ZR_ASSERT(detector != aggregator, "the detector is the aggregator "
@@ -60,6 +67,7 @@ void BaseDetectorWrapper::setDetector(BaseDetector* detector) {
     // Before the pointer is taken over: a refused one stays with the caller, and may be this
     // wrapper's owner, or this wrapper.
     checkInner(this, detector);
+    checkNotHeld(this, detector);
     detector_ = ZR::SharedPtr<BaseDetector>(detector);
 }
 
@@ -85,6 +93,7 @@ void BaseDetectorAggregator::addDetector(BaseDetector* detector) {
     // Before the pointer is taken over: a refused one stays with the caller, and may be this
     // aggregator's owner, or this aggregator.
     checkMember(this, detector);
+    checkNotHeld(this, detector);
     detectors_.push_back(ZR::SharedPtr<BaseDetector>(detector));
 }
 

@@ -117,6 +117,42 @@ TEST(DetectorSet, LeavesARefusedRawPointerWithTheCallerInEitherOrder) {
     EXPECT_EQ(owner->detectors().front().get(), inner);
 }
 
+/// Counts its deletions.
+struct CountedDetector : ScriptedDetector {
+    explicit CountedDetector(int& deletions) : deletions(deletions) {}
+    ~CountedDetector() override { ++deletions; }
+    int& deletions;
+};
+
+TEST(DetectorSet, RefusesARawPointerThatItHoldsAlreadyAndDeletesItOnce) {
+    const char* const held = "already: it cannot be taken over";
+    int deletions = 0;
+    {
+        auto* leaf = new CountedDetector(deletions);
+        auto* inner = new DetectorSet("inner", false);
+        inner->addDetector(leaf);
+        EXPECT_ASSERTION(inner->addDetector(leaf), held);
+        DetectorSet outer("outer", false);
+        outer.addDetector(inner);
+        EXPECT_ASSERTION(outer.addDetector(leaf), held);
+        EXPECT_ASSERTION(outer.addDetector(inner), held);
+        EXPECT_EQ(inner->detectors().size(), 1u);
+        EXPECT_EQ(outer.detectors().size(), 1u);
+
+        const ZR::SharedPtr<BaseDetector> none;
+        MultiFrameVerification verifier(none, MultiFrameVerification::Parameters(1));
+        auto* set = new DetectorSet("set", false);
+        auto* member = new CountedDetector(deletions);
+        set->addDetector(member);
+        verifier.setDetector(set);
+        verifier.setDetector(set);
+        EXPECT_ASSERTION(verifier.setDetector(member), held);
+        EXPECT_EQ(verifier.detector().get(), set);
+        EXPECT_EQ(deletions, 0);
+    }
+    EXPECT_EQ(deletions, 2);
+}
+
 TEST(DetectorResult, TakesALiteralAsItsNameAndKeepsItsSubResultOverAReset) {
     DetectorResult result("palm");
     EXPECT_EQ(result.name, "palm");

@@ -10,7 +10,7 @@
 #include "ZR_SharedPtr.h"
 
 /// The version of the network files that are written, and the newest that is read.
-inline const std::string NN_CLASSIFIER_VERSION = "Version 8";
+inline const std::string NN_CLASSIFIER_VERSION = "Version 9";
 
 /// One step of a network: it reads the outputs of its bottom layers and leaves its own in its top
 /// blob. A layer serves one caller at a time.

@@ -10,9 +10,10 @@ class HeatMapPosition : public BaseLayer {
 public:
     explicit HeatMapPosition(const std::string& name) : BaseLayer(name) {}
     /// Takes each channel of the bottom as a map over the middle `scaleX` of the patch; asserts
-    /// that the scales are equal. The first pass fixes the number and size of the maps, and later
-    /// passes assert that the bottom has them. The layer cannot be stored before its first pass;
-    /// once stored, it reads back as a layer of maps added one by one.
+    /// that the scales are equal. The first pass that is taken fixes the number and size of the
+    /// maps, and later passes assert that the bottom has them. The layer cannot be stored before
+    /// that pass; it reads back as it was stored, but from a file older than "Version 9" as a
+    /// layer of maps added one by one.
     HeatMapPosition(const std::string& name, float scaleX, float scaleY);
 
     NN_LAYER(HeatMapPosition);

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* FIRST_VERSION_WITH_BASE_ASPECT = "Version 4";
+constexpr const char* FIRST_VERSION_WITH_CHANNEL_MAPS = "Version 9";
 
 constexpr int RESULT_VALUES = 3;
 constexpr float LEVELS_PER_UNIT = 256;
@@ -100,15 +101,25 @@ void HeatMapPosition::forward() {
     const Blob& bottom = bottomBlob();
     ZR_ASSERT_GE(bottom.width(), 1);
     ZR_ASSERT_GE(bottom.height(), 1);
-    if (heatMapsSizes_.empty()) {
-        ZR_ASSERT(!relativeLocations_.empty(), name_ << " has no heat maps");
-        ZR_ASSERT_GE(bottom.channels(), 1);
-        const ZR::RelativeLocation first = relativeLocations_.front();
-        heatMapsSizes_.assign(bottom.channels(), ZR::Size(bottom.width(), bottom.height()));
-        relativeLocations_.resize(bottom.channels(), first);
-        mapsFromChannels_ = true;
+    if (!heatMapsSizes_.empty()) {
+        computeMultiPosition(bottom);
+        return;
     }
-    computeMultiPosition(bottom);
+    ZR_ASSERT(!relativeLocations_.empty(), name_ << " has no heat maps");
+    ZR_ASSERT_GE(bottom.channels(), 1);
+    // Only a pass that is taken fixes the maps: a refused one leaves the layer as it was.
+    const std::vector<ZR::RelativeLocation> locations = relativeLocations_;
+    heatMapsSizes_.assign(bottom.channels(), ZR::Size(bottom.width(), bottom.height()));
+    relativeLocations_.resize(bottom.channels(), locations.front());
+    mapsFromChannels_ = true;
+    try {
+        computeMultiPosition(bottom);
+    } catch (...) {
+        heatMapsSizes_.clear();
+        relativeLocations_ = locations;
+        mapsFromChannels_ = false;
+        throw;
+    }
 }
 
 void HeatMapPosition::computeMultiPosition(const Blob& bottom) {
@@ -250,16 +261,20 @@ void HeatMapPosition::searchPairPoints(ZR::PointF& first, ZR::PointF& second,
 
 void HeatMapPosition::serialize(ZR::ArchiveO& archive) const {
     checkHeatMaps();
-    writeRecord(archive, patchSize_, heatMapsSizes_, relativeLocations_);
+    writeRecord(archive, patchSize_, heatMapsSizes_, relativeLocations_, mapsFromChannels_);
 }
 
 void HeatMapPosition::serialize(ZR::ArchiveI& archive) {
-    mapsFromChannels_ = false;
     readRecord(archive, patchSize_, heatMapsSizes_);
     if (isAtLeast(archive, FIRST_VERSION_WITH_BASE_ASPECT)) {
         readRecord(archive, relativeLocations_);
     } else {
         readOldLocations(archive, relativeLocations_);
+    }
+    // Older files keep the maps of a scaled layer as maps added one by one.
+    mapsFromChannels_ = false;
+    if (isAtLeast(archive, FIRST_VERSION_WITH_CHANNEL_MAPS)) {
+        readRecord(archive, mapsFromChannels_);
     }
     checkHeatMaps();
 }
@@ -278,5 +293,5 @@ void HeatMapPosition::saveToCpp(std::ostream& out, const std::string& fixedName)
 
 bool HeatMapPosition::compare(const BaseLayer& other) const {
     return sameFields(*this, other, &HeatMapPosition::patchSize_, &HeatMapPosition::heatMapsSizes_,
-                      &HeatMapPosition::relativeLocations_);
+                      &HeatMapPosition::relativeLocations_, &HeatMapPosition::mapsFromChannels_);
 }

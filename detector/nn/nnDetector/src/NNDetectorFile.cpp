@@ -6,6 +6,8 @@
 //     colour mode                                          (since "Version 8")
 //     layer count
 //     type name parameters bottom-count bottom-names...    (for each layer)
+//
+// "Version 9" adds to a heat-map decoder whether its maps are the channels of its bottom.
 
 #include <map>
 

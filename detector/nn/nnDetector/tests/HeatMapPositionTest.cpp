@@ -94,4 +94,30 @@ TEST(HeatMapPosition, ScaledLayerRefusesMapsOfAnotherSizeThanItsFirst) {
     EXPECT_ASSERTION(layer.computeMultiPosition(wide), "not 2 of Size(8, 2)");
 }
 
+TEST(HeatMapPosition, ScaledLayerFixesItsMapsOnlyFromATakenPassAndKeepsThemStored) {
+    // A peak alone at cell (1, 2) of the first map.
+    const Blob square = sparseMaps(2, 4, {{9, 1}});
+    const Blob wide = makeBlob(1, 2, 2, 8, valuesOf(square));
+    const Blob wideFresh = run(wholePatchDecoder({8, 8}), {wide});
+
+    HeatMapPosition refused = wholePatchDecoder({8, 8});
+    EXPECT_ASSERTION(run(refused, {makeBlob(2, 2, 4, 4, Floats(64))}), "32 != 64");
+    EXPECT_BLOB(run(refused, {wide}), wideFresh);
+
+    HeatMapPosition layer = wholePatchDecoder({8, 8});
+    run(layer, {square});
+    const auto loaded = readLayer("HeatMapPosition", recordOf(layer));
+    EXPECT_TRUE(*loaded == layer);
+    EXPECT_ASSERTION(run(*loaded, {wide}), "since its first pass, not 2 of Size(8, 2)");
+    EXPECT_BLOB(run(*loaded, {square}), makeBlob(1, 2, 1, 3, {2.5f, 4.5f, 255 / 16.0f, 0, 0, 0}));
+
+    // Maps added one by one take any bottom that they fill.
+    HeatMapPosition added("x");
+    added.setPatchSize({8, 8});
+    added.addHeatmap({4, 4}, ZR::RelativeLocation(1, {}, 0, 0, 0));
+    added.addHeatmap({4, 4}, ZR::RelativeLocation(1, {}, 0, 0, 0));
+    EXPECT_FALSE(added == layer);
+    EXPECT_BLOB(run(*readLayer("HeatMapPosition", recordOf(added)), {wide}), run(added, {wide}));
+}
+
 }  // namespace

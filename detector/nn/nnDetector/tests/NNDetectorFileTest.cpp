@@ -22,7 +22,7 @@ void readInto(NnDetector& net, const std::string& file) {
 }
 
 std::string header(int width, int height, int colorMode, int layers) {
-    return raw("Version 8", '\n', "n", '\n', width, height, '\n', colorMode, '\n', layers, '\n');
+    return raw("Version 9", '\n', "n", '\n', width, height, '\n', colorMode, '\n', layers, '\n');
 }
 
 const std::string DATA_LAYER = raw("DataLayer", "in", 0, '\n');
@@ -151,7 +151,7 @@ TEST(NetworkFile, OlderVersionsHaveNoColorMode) {
 TEST(NetworkFile, DamageIsRefusedAndLeavesTheNetworkAsItWas) {
     const std::string oneLayer = header(4, 3, 1, 1);
     const std::string cases[][2] = {
-        {raw("Version 9", '\n'), "Wrong version number Version 9"},
+        {raw("Version 90", '\n'), "Wrong version number Version 90"},
         {header(4, 3, -1, 0), "incorrect color mode"},
         {header(4, 3, ZR::COLOR_MODE_END, 0), "incorrect color mode"},
         {header(4, 3, 1, -1), "4294967295 > "},

@@ -37,16 +37,17 @@ public:
     bool operator==(const Image& other) const;
     bool operator!=(const Image& other) const { return !(*this == other); }
 
-    /// Gives the image a new, uninitialised buffer, unless it already has this size and mode: then
-    /// it stays as it is, even a view or reference. Asserts, changing nothing, on a bad mode, a
-    /// negative side or more than `INT_MAX` bytes.
+    /// Gives the image a new, uninitialised buffer, unless it already has this size and mode and
+    /// pixels: then it stays as it is, even a view or reference. Asserts, changing nothing, on a
+    /// bad mode, a negative side or more than `INT_MAX` bytes.
     void create(const Size& size, ColorMode colorMode);
     /// The deep copy behind `operator=`.
     void create(const Image& other);
-    /// Sets size and mode and drops the pixels.
+    /// Sets size and mode and drops the pixels; `create` then gives it some.
     void createHeader(const Size& size, ColorMode colorMode);
 
-    /// Refers to foreign memory, which must outlive this image and every view of it.
+    /// Refers to foreign memory, which must outlive this image and every view of it. Asserts,
+    /// changing nothing, on null `data` for an image with pixels.
     void createRef(uchar* data, const Size& size, ColorMode colorMode);
     void createRef(uchar* data, const Size& size, ColorMode colorMode, unsigned int stripLength);
     /// Becomes a view that keeps the buffer of `image` alive. Asserts that `rect` lies inside

@@ -101,7 +101,9 @@ bool Image::operator==(const Image& other) const {
 }
 
 void Image::create(const Size& size, ColorMode colorMode) {
-    if (this->size() == size && colorMode_ == colorMode) {
+    // A header of this size and mode has no pixels to keep.
+    const bool hasPixels = data_ || rowBytes() == 0 || height_ == 0;
+    if (this->size() == size && colorMode_ == colorMode && hasPixels) {
         return;
     }
     // Allocate first, so that a failure leaves the image as it was.
@@ -138,6 +140,8 @@ void Image::createHeader(const Size& size, ColorMode colorMode) {
 }
 
 void Image::createRef(uchar* data, const Size& size, ColorMode colorMode) {
+    ZR_ASSERT(data || checkedByteCount(size, colorMode) == 0,
+              "no pixels to refer to as " << size << ", " << colorMode);
     createHeader(size, colorMode);
     data_ = data;
 }
@@ -152,6 +156,7 @@ void Image::createRef(const Image& image, const Rect& rect) {
     ZR_ASSERT(image.isCreated(), "createRef: source image not created");
     ZR_ASSERT_CONTAINS(image.rect(), rect);
     ZR_ASSERT_AS(!rect.isEmpty(), "rect.area()", "empty rect: " << rect);
+    ZR_ASSERT(image.data_, "createRef: source image has no pixels");
 
     const SharedArray<uchar> memory = image.memory_;  // `image` may be this image.
     const size_t memoryBytes = image.memoryBytes_;

@@ -99,7 +99,27 @@ TEST(Image, RefusesAViewOfNothing) {
     EXPECT_ASSERTION(view.createRef(numbered(), Rect(0, 0, 4, 1)), "is out of Rect(0, 0, 3, 2)");
     EXPECT_ASSERTION(view.createRef(numbered(), Rect(1, 0, 1, 2)), "empty rect: Rect(1, 0, 1, 2)");
     EXPECT_ASSERTION(view.createRef(numbered(), Rect(2, 2, 1, 1)), "empty rect: ");
+    Image header;
+    header.createHeader(Size(640, 720), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(view.createRef(header, Rect(0, 0, 1, 1)), "source image has no pixels");
     EXPECT_EQ(view, numbered());
+}
+
+TEST(Image, RefusesAReferenceToNullPixelsAndGivesAHeaderPixelsWhenMade) {
+    Image frame = numbered();
+    EXPECT_ASSERTION(frame.createRef(nullptr, Size(640, 720), COLOR_MODE_MONO),
+                     "no pixels to refer to as Size(640, 720), COLOR_MODE_MONO");
+    EXPECT_ASSERTION(frame.createRef(nullptr, Size(2, 2), COLOR_MODE_BGR, 8), "no pixels");
+    EXPECT_EQ(frame, numbered());
+    frame.createRef(nullptr, Size(0, 5), COLOR_MODE_MONO);
+    EXPECT_TRUE(frame.isCreated());
+
+    Image header;
+    header.createHeader(Size(3, 2), COLOR_MODE_MONO);
+    header.create(Size(3, 2), COLOR_MODE_MONO);
+    ASSERT_NE(header.data(), nullptr);
+    header = numbered();
+    EXPECT_EQ(header, numbered());
 }
 
 TEST(Image, EqualityIgnoresPaddingAndToleratesFloatRounding) {

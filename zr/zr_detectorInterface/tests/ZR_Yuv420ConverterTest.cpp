@@ -85,6 +85,9 @@ TEST(Yuv420, RefusesABufferThatNoFrameFills) {
     }
     Image target;
     EXPECT_ASSERTION(yuv420toBgr(Image(), target, true, false), "not an NV21 buffer");
+    Image header;
+    header.createHeader(Size(640, 720), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(yuv420toBgr(header, target, false, false), "Size(640, 720) has no pixels");
 }
 
 TEST(Yuv420Converter, FollowsItsSourceFromFrameToFrame) {
@@ -146,6 +149,9 @@ TEST_F(Yuv420Converters, RefuseABufferThatNoFrameFills) {
         EXPECT_ASSERTION(bgr.get(), bad.fragment);
         EXPECT_ASSERTION(mono.get(), bad.fragment);
     }
+    Image header;
+    header.createHeader(nv21.size(), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(source->set(header), "source image has no pixels");
 }
 
 }  // namespace

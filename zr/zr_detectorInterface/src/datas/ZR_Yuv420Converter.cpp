@@ -83,6 +83,8 @@ void convertFullRow(const uchar* luma, const uchar* chroma, uchar* out, int widt
 constexpr int BUFFER_ROWS_PER_BLOCK_ROW = 3;
 
 void checkNv21Buffer(const Image& buffer) {
+    ZR_ASSERT(buffer.data() || buffer.size().area() == 0,
+              "not an NV21 buffer: " << buffer.size() << " has no pixels");
     ZR_ASSERT(buffer.depth() == 1, "not an NV21 buffer: " << buffer.colorMode() << " has "
                                                           << buffer.depth() << " bytes a pixel");
     ZR_ASSERT(buffer.width() % 2 == 0,

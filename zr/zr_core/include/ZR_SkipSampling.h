@@ -18,7 +18,8 @@ void zoom_skip(const Image& source, Image& target, float zoom);
 /// For any mode. A source that shrinks to nothing on both axes gives its first pixel.
 void zoomSkipImageColor(const Image& source, Image& target, float zoom);
 
-/// Scales a byte buffer by the ratio of the two widths, on both axes. Strides are in bytes.
+/// Scales a byte buffer by the ratio of the two widths, on both axes. Strides are in bytes. The
+/// buffers may share bytes; neither may be null unless its image has no pixels.
 void scale_some_cpp_usage_sl(int sourceWidth, int sourceHeight, int sourceStride, int targetWidth,
                              int targetHeight, int targetStride, uchar* source, uchar* target);
 

@@ -86,8 +86,9 @@ void scale_some_cpp_usage_sl(int sourceWidth, int sourceHeight, int sourceStride
         column = saturateCast<int>(position);
         position += ratio;
     }
+    Image copy;
     sampleNearest(
-        from, to, to.rect(), [&](int x) { return columns[x]; },
+        apartFrom(from, to, copy), to, to.rect(), [&](int x) { return columns[x]; },
         [&](int y) { return multiplied(y, ratio); });
 }
 

@@ -62,5 +62,13 @@ TEST(SkipSampling, TheRawScalerStopsAtTheLastRow) {
     EXPECT_EQ(target, (Bytes{0, 2, 5, 7, 5, 7}));
 }
 
+TEST(SkipSampling, TheRawScalerReadsABufferThatItWritesAsItWas) {
+    Bytes bytes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    scale_some_cpp_usage_sl(5, 2, 5, 2, 3, 2, bytes.data(), bytes.data() + 1);
+    EXPECT_EQ(bytes, (Bytes{0, 0, 2, 5, 7, 5, 7, 7, 8, 9}));
+    EXPECT_ASSERTION(scale_some_cpp_usage_sl(5, 2, 5, 2, 3, 2, nullptr, bytes.data()), "no pixels");
+    EXPECT_ASSERTION(scale_some_cpp_usage_sl(5, 2, 5, 2, 3, 2, bytes.data(), nullptr), "no pixels");
+}
+
 }  // namespace
 }  // namespace ZR

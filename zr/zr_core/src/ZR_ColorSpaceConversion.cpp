@@ -21,12 +21,13 @@
 
 /// After the sides: the reader makes `target` in `targetSize` and `targetMode`, which must neither
 /// free a buffer that lies in it nor overwrite the buffer while it is read.
-#define ZR_CHECK_CAMERA_BUFFER(nv21, size, planes, target, targetSize, targetMode)         \
-    do {                                                                                   \
-        Image buffer;                                                                      \
-        viewCameraBuffer(nv21, size, planes, buffer);                                      \
-        ZR_ASSERT(nv21 || buffer.size().area() == 0, "no buffer for a frame of " << size); \
-        ZR_CHECK_DISTINCT(buffer, target, targetSize, targetMode);                         \
+#define ZR_CHECK_CAMERA_BUFFER(nv21, size, planes, target, targetSize, targetMode)  \
+    do {                                                                            \
+        const Size viewed = cameraBufferSize(size, planes);                         \
+        ZR_ASSERT(nv21 || viewed.area() == 0, "no buffer for a frame of " << size); \
+        Image buffer;                                                               \
+        buffer.createRef(const_cast<uchar*>(nv21), viewed, COLOR_MODE_MONO);        \
+        ZR_CHECK_DISTINCT(buffer, target, targetSize, targetMode);                  \
     } while (false)
 
 namespace ZR {
@@ -92,13 +93,12 @@ auto scaledGrey(float scale, float offset = 0) {
 
 enum class Planes { LUMA, LUMA_AND_CHROMA };
 
-/// Makes `buffer` a view of the bytes that a reader of a frame of `size` reads.
-void viewCameraBuffer(const uchar* nv21, const Size& size, Planes planes, Image& buffer) {
+/// The rows of bytes that a reader of a frame of `size` reads, as a MONO image.
+Size cameraBufferSize(const Size& size, Planes planes) {
     const int64_t chromaRows = planes == Planes::LUMA ? 0 : size.height / 2;
     // Only a frame too large for any target has more rows, and the view is only compared with one.
     const int64_t rows = std::min<int64_t>(size.height + chromaRows, maxValue<int>());
-    buffer.createRef(const_cast<uchar*>(nv21), Size(size.width, static_cast<int>(rows)),
-                     COLOR_MODE_MONO);
+    return Size(size.width, static_cast<int>(rows));
 }
 
 enum class Columns { AS_THEY_ARE, MIRRORED };

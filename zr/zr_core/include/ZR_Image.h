@@ -43,7 +43,8 @@ public:
     void create(const Size& size, ColorMode colorMode);
     /// The deep copy behind `operator=`.
     void create(const Image& other);
-    /// Sets size and mode and drops the pixels; `create` then gives it some.
+    /// Sets size and mode and drops the pixels; `create` then gives it some. Until then a copy is a
+    /// header too, it equals another header of its size and mode, and its text shows no data.
     void createHeader(const Size& size, ColorMode colorMode);
 
     /// Refers to foreign memory, which must outlive this image and every view of it. Asserts,

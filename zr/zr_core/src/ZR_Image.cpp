@@ -65,6 +65,11 @@ void writePixel(std::ostream& stream, const Image& image, const uchar* pixel) {
     }
 }
 
+/// A header: a size and a mode, but no pixels to read.
+bool lacksPixels(const Image& image) {
+    return !image.data() && image.rowBytes() > 0 && image.height() > 0;
+}
+
 }  // namespace
 
 Image::Image(const Size& size, ColorMode colorMode) {
@@ -89,6 +94,9 @@ bool Image::operator==(const Image& other) const {
     if (rowBytes() == 0) {
         return true;
     }
+    if (lacksPixels(*this) || lacksPixels(other)) {
+        return lacksPixels(*this) && lacksPixels(other);
+    }
     const bool holdsFloats = colorMode_ == COLOR_MODE_FLOAT || colorMode_ == COLOR_MODE_FLOAT2;
     for (int y = 0; y < height_; ++y) {
         const bool same = holdsFloats ? equalFloats(row(y), other.row(y), rowBytes())
@@ -102,8 +110,7 @@ bool Image::operator==(const Image& other) const {
 
 void Image::create(const Size& size, ColorMode colorMode) {
     // A header of this size and mode has no pixels to keep.
-    const bool hasPixels = data_ || rowBytes() == 0 || height_ == 0;
-    if (this->size() == size && colorMode_ == colorMode && hasPixels) {
+    if (this->size() == size && colorMode_ == colorMode && !lacksPixels(*this)) {
         return;
     }
     // Allocate first, so that a failure leaves the image as it was.
@@ -117,6 +124,10 @@ void Image::create(const Size& size, ColorMode colorMode) {
 void Image::create(const Image& other) {
     if (!other.isCreated()) {
         reset();
+        return;
+    }
+    if (lacksPixels(other)) {
+        createHeader(other.size(), other.colorMode());
         return;
     }
     // `other` may refer to these pixels without holding them: making this image anew must not free
@@ -176,7 +187,7 @@ void Image::reset() {
 
 std::ostream& operator<<(std::ostream& stream, const Image& image) {
     stream << "Image(" << image.size() << ", " << image.colorMode();
-    if (image.isCreated()) {
+    if (image.isCreated() && !lacksPixels(image)) {
         stream << ", \ndata =\n";
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {

@@ -116,6 +116,11 @@ TEST(Image, RefusesAReferenceToNullPixelsAndGivesAHeaderPixelsWhenMade) {
 
     Image header;
     header.createHeader(Size(3, 2), COLOR_MODE_MONO);
+    const Image copy = header;
+    EXPECT_EQ(copy.data(), nullptr);
+    EXPECT_EQ(copy, header);
+    EXPECT_NE(copy, numbered());
+    EXPECT_EQ(toStr(header), "Image(Size(3, 2), COLOR_MODE_MONO)");
     header.create(Size(3, 2), COLOR_MODE_MONO);
     ASSERT_NE(header.data(), nullptr);
     header = numbered();

@@ -27,6 +27,10 @@ public:
     void addHeatmap(const ZR::Size& size, const ZR::RelativeLocation& location);
     /// The same for one that covers `rect`; asserts that the patch size is set.
     void addHeatmap(const ZR::Size& size, const ZR::Rect& rect);
+    /// Takes the maps added so far as the channels of the bottom, as the first pass of a scaled
+    /// layer does; asserts that there are maps and that they have one size. Generated source calls
+    /// it for such a layer.
+    void fixMapsAsChannels();
 
     // The steps of `forward`. A `result` takes three floats.
 

@@ -79,6 +79,14 @@ void HeatMapPosition::addHeatmap(const ZR::Size& size, const ZR::Rect& rect) {
     addHeatmap(size, ZR::RelativeLocation(locationOf(ZR::Rect(patchSize_)), locationOf(rect)));
 }
 
+void HeatMapPosition::fixMapsAsChannels() {
+    const auto otherSize = [this](const ZR::Size& size) { return size != heatMapsSizes_.front(); };
+    ZR_ASSERT(!heatMapsSizes_.empty() &&
+                  std::none_of(heatMapsSizes_.begin(), heatMapsSizes_.end(), otherSize),
+              name_ << " has no maps of one size to take as channels");
+    mapsFromChannels_ = true;
+}
+
 void HeatMapPosition::checkHeatMaps() const {
     ZR_ASSERT_EQ(heatMapsSizes_.size(), relativeLocations_.size());
     for (const ZR::Size& size : heatMapsSizes_) {
@@ -287,6 +295,9 @@ void HeatMapPosition::saveToCpp(std::ostream& out, const std::string& fixedName)
     for (size_t i = 0; i < heatMapsSizes_.size(); ++i) {
         source.call(source.variable(), "addHeatmap", "ZR::" + ZR::toStr(heatMapsSizes_[i]),
                     locationSource(relativeLocations_[i]));
+    }
+    if (mapsFromChannels_) {
+        source.addStatement(source.variable() + ".fixMapsAsChannels()");
     }
     source.finish();
 }

@@ -111,12 +111,24 @@ TEST(HeatMapPosition, ScaledLayerFixesItsMapsOnlyFromATakenPassAndKeepsThemStore
     EXPECT_ASSERTION(run(*loaded, {wide}), "since its first pass, not 2 of Size(8, 2)");
     EXPECT_BLOB(run(*loaded, {square}), makeBlob(1, 2, 1, 3, {2.5f, 4.5f, 255 / 16.0f, 0, 0, 0}));
 
+    // Generated source builds it so.
+    EXPECT_CONTAINS(sourceOf(layer), "    heatMapPosition.fixMapsAsChannels();\n");
+    HeatMapPosition generated("x");
+    generated.setPatchSize({8, 8});
+    EXPECT_ASSERTION(generated.fixMapsAsChannels(), "no maps of one size");
+    generated.addHeatmap({4, 4}, ZR::RelativeLocation(1, {}, 0, 0, 0));
+    generated.addHeatmap({4, 4}, ZR::RelativeLocation(1, {}, 0, 0, 0));
+    generated.fixMapsAsChannels();
+    EXPECT_TRUE(generated == layer);
+    EXPECT_ASSERTION(run(generated, {wide}), "not 2 of Size(8, 2)");
+
     // Maps added one by one take any bottom that they fill.
     HeatMapPosition added("x");
     added.setPatchSize({8, 8});
     added.addHeatmap({4, 4}, ZR::RelativeLocation(1, {}, 0, 0, 0));
     added.addHeatmap({4, 4}, ZR::RelativeLocation(1, {}, 0, 0, 0));
     EXPECT_FALSE(added == layer);
+    EXPECT_EQ(sourceOf(added).find("fixMapsAsChannels"), std::string::npos);
     EXPECT_BLOB(run(*readLayer("HeatMapPosition", recordOf(added)), {wide}), run(added, {wide}));
 }
 

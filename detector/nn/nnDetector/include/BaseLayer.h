@@ -9,8 +9,11 @@
 #include "ZR_Assert.h"
 #include "ZR_SharedPtr.h"
 
-/// The version of the network files that are written, and the newest that is read.
-inline const std::string NN_CLASSIFIER_VERSION = "Version 9";
+/// The version of the network files that are written, unless a layer needs a newer one.
+inline const std::string NN_CLASSIFIER_VERSION = "Version 8";
+/// The newest version that is read. It is written only for a network that holds a heat-map decoder
+/// whose maps are its bottom's channels, which it records; other files stay readable as before.
+inline const std::string NN_NEWEST_VERSION = "Version 9";
 
 /// One step of a network: it reads the outputs of its bottom layers and leaves its own in its top
 /// blob. A layer serves one caller at a time.
@@ -37,6 +40,8 @@ public:
     /// A layer of the same name and parameters, sharing the weights, without bottoms or output.
     /// This base version knows no parameters and gives the factory's.
     virtual ZR::SharedPtr<BaseLayer> clone() const;
+    /// The oldest network-file version whose record holds this layer whole.
+    virtual const std::string& fileVersion() const { return NN_CLASSIFIER_VERSION; }
     /// Compares the parameters. A kind without any compares the names, whatever `other` is.
     virtual bool compare(const BaseLayer& other) const = 0;
 

@@ -12,11 +12,12 @@ public:
     /// Takes each channel of the bottom as a map over the middle `scaleX` of the patch; asserts
     /// that the scales are equal. The first pass that is taken fixes the number and size of the
     /// maps, and later passes assert that the bottom has them. The layer cannot be stored before
-    /// that pass; it reads back as it was stored, but from a file older than "Version 9" as a
-    /// layer of maps added one by one.
+    /// that pass. Its maps are then stored as its bottom's channels, which takes a file of
+    /// `NN_NEWEST_VERSION`; a file older than that reads them back as maps added one by one.
     HeatMapPosition(const std::string& name, float scaleX, float scaleY);
 
     NN_LAYER(HeatMapPosition);
+    const std::string& fileVersion() const override;
 
     void setPatchSize(const ZR::Size& patchSize) { patchSize_ = patchSize; }
     /// With exactly two maps, a region with an area makes them a pair: the second point is sought

@@ -98,11 +98,12 @@ public:
     void saveToCpp(const std::string& path) const;
 
     /// The network file holds name, size, colour mode and layers, and none of the other settings.
+    /// It is of `NN_CLASSIFIER_VERSION`, or of the newer version that one of its layers needs.
     /// A bottom is stored by name, so the writer asserts, writing nothing, unless each one is the
     /// last layer of its name before the layer that reads it. It asserts too on what the reader
     /// refuses: more than 4096 layers, or a name of over 999 characters or with a zero byte.
     friend ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net);
-    /// Reads any version up to `NN_CLASSIFIER_VERSION`; asserts, changing nothing, on damage.
+    /// Reads any version up to `NN_NEWEST_VERSION`; asserts, changing nothing, on damage.
     friend void operator&(ZR::ArchiveI& archive, NnDetector& net);
 
 private:

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* FIRST_VERSION_WITH_BASE_ASPECT = "Version 4";
-constexpr const char* FIRST_VERSION_WITH_CHANNEL_MAPS = "Version 9";
 
 constexpr int RESULT_VALUES = 3;
 constexpr float LEVELS_PER_UNIT = 256;
@@ -269,7 +268,18 @@ void HeatMapPosition::searchPairPoints(ZR::PointF& first, ZR::PointF& second,
 
 void HeatMapPosition::serialize(ZR::ArchiveO& archive) const {
     checkHeatMaps();
-    writeRecord(archive, patchSize_, heatMapsSizes_, relativeLocations_, mapsFromChannels_);
+    writeRecord(archive, patchSize_, heatMapsSizes_, relativeLocations_);
+    if (isAtLeast(archive, NN_NEWEST_VERSION.c_str())) {
+        writeRecord(archive, mapsFromChannels_);
+    } else {
+        // An older record would read back as maps that take any bottom they fill.
+        ZR_ASSERT(!mapsFromChannels_, name_ << " holds its bottom's channels as maps, which "
+                                            << archive.getVersion() << " cannot record");
+    }
+}
+
+const std::string& HeatMapPosition::fileVersion() const {
+    return mapsFromChannels_ ? NN_NEWEST_VERSION : NN_CLASSIFIER_VERSION;
 }
 
 void HeatMapPosition::serialize(ZR::ArchiveI& archive) {
@@ -281,7 +291,7 @@ void HeatMapPosition::serialize(ZR::ArchiveI& archive) {
     }
     // Older files keep the maps of a scaled layer as maps added one by one.
     mapsFromChannels_ = false;
-    if (isAtLeast(archive, FIRST_VERSION_WITH_CHANNEL_MAPS)) {
+    if (isAtLeast(archive, NN_NEWEST_VERSION.c_str())) {
         readRecord(archive, mapsFromChannels_);
     }
     checkHeatMaps();

@@ -7,8 +7,11 @@
 //     layer count
 //     type name parameters bottom-count bottom-names...    (for each layer)
 //
-// "Version 9" adds to a heat-map decoder whether its maps are the channels of its bottom.
+// "Version 9" adds to a heat-map decoder whether its maps are the channels of its bottom. It is
+// written only for a network that needs it, so that the others stay readable where "Version 8" is
+// the newest.
 
+#include <algorithm>
 #include <map>
 
 #include "LayerFields.h"
@@ -123,8 +126,12 @@ ZR::ColorMode readColorMode(ZR::ArchiveI& archive) {
 ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net) {
     checkLinks(net.network_);
     checkReadable(net.name_, net.network_);
-    archive.setVersion(NN_CLASSIFIER_VERSION);
-    writeLine(archive, NN_CLASSIFIER_VERSION);
+    std::string version = NN_CLASSIFIER_VERSION;
+    for (const Layer& layer : net.network_) {
+        version = std::max(version, layer->fileVersion());
+    }
+    archive.setVersion(version);
+    writeLine(archive, version);
     writeLine(archive, net.name_);
     writeLine(archive, net.size_);
     writeLine(archive, net.inputColorMode_);
@@ -138,7 +145,7 @@ ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net) {
 void operator&(ZR::ArchiveI& archive, NnDetector& net) {
     const auto version = readLine<std::string>(archive);
     archive.setVersion(version);
-    ZR_ASSERT(version <= NN_CLASSIFIER_VERSION, "Wrong version number " << version);
+    ZR_ASSERT(version <= NN_NEWEST_VERSION, "Wrong version number " << version);
     auto name = readLine<std::string>(archive);
     const auto size = readLine<ZR::Size>(archive);
     // The size only marks the network as complete; passes take whatever input they are given.

@@ -31,7 +31,7 @@ std::vector<StoredForm> storedForms() {
          "    std::vector<float> coeffs;\n    coeffs.push_back(0.5);\n    static EltwiseLayer "
          "eltwiseLayer(\"x\", EltwiseLayer::Operation::PRODUCT, coeffs);\n"},
         {"EltwiseLayer", raw(77, 0), "EltwiseLayer::Operation::MAX"},
-        {"HeatMapPosition", raw(32, 24, 1, 8, 6, 1, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, false),
+        {"HeatMapPosition", raw(32, 24, 1, 8, 6, 1, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f),
          "    heatMapPosition.setPatchSize(ZR::Size(32, 24));\n    heatMapPosition.addHeatmap("
          "ZR::Size(8, 6), ZR::RelativeLocation(0.5, ZR::PointF(1, 2), 3, 4, 5));\n"},
         {"InnerProductLayer", pair + one,
@@ -96,9 +96,10 @@ TEST(BaseLayer, OlderRecordsReadWithDefaults) {
         {"ConvolutionLayer", "Version 7", one + one + raw(1, 3, 2), one + one + raw(1, 3, 2)},
         {"SliceLayer", "Version 2", raw(1, 3, 2), raw(1, 3, 2, 0, 0)},
         {"SliceLayer", "Version 3", raw(1, 3, 2, 4, 5), raw(1, 3, 2, 4, 5)},
-        {"HeatMapPosition", "Version 3", decimalHeatMap, heatMap + raw(0.0f, false)},
-        {"HeatMapPosition", "Version 4", decimalHeatMap + raw(5.0f), heatMap + raw(5.0f, false)},
-        {"HeatMapPosition", "Version 8", heatMap + raw(5.0f), heatMap + raw(5.0f, false)},
+        {"HeatMapPosition", "Version 3", decimalHeatMap, heatMap + raw(0.0f)},
+        {"HeatMapPosition", "Version 4", decimalHeatMap + raw(5.0f), heatMap + raw(5.0f)},
+        // Only maps taken as the bottom's channels need the newer record.
+        {"HeatMapPosition", "Version 9", heatMap + raw(5.0f, false), heatMap + raw(5.0f)},
         {"HeatMapPosition", "Version 9", heatMap + raw(5.0f, true), heatMap + raw(5.0f, true)},
         {"EltwiseLayer", "Version 5", raw(1) + "1" + raw(0.5f), raw(1, 1, 0.5f)},
         {"LocallyConnectedLayer", "Version 5", "1" + one + "1" + one + raw(1),
@@ -118,8 +119,8 @@ TEST(BaseLayer, RecordsThatContradictThemselvesAreRefused) {
         {"ConvolutionLayer", one + one + raw(1, 0, 0), "stride = 0"},
         {"DeConvolutionLayer", one + pair + raw(1), "1 != 2"},
         {"LinearTransformLayer", raw(1, 0.5f, 0), "1 != 0"},
-        {"HeatMapPosition", raw(4, 4, 1, 2, 2, 0, false), "1 != 0"},
-        {"HeatMapPosition", raw(4, 4, 1, -2, -2, 1, ZR::RelativeLocation(), false), "bad heat map"},
+        {"HeatMapPosition", raw(4, 4, 1, 2, 2, 0), "1 != 0"},
+        {"HeatMapPosition", raw(4, 4, 1, -2, -2, 1, ZR::RelativeLocation()), "bad heat map"},
         {"EltwiseLayer", raw(1, -1), "cannot read"},
         {"poolinglayer", "", "Unknown type: poolinglayer"},
     };

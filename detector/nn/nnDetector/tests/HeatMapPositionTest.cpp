@@ -72,7 +72,7 @@ TEST(HeatMapPosition, ScaledLayerCanBeStoredOnlyAfterItsFirstPass) {
     EXPECT_ASSERTION(recordOf(layer), "0 != 1");
     EXPECT_ASSERTION(sourceOf(layer), "0 != 1");
     run(layer, {sparseMaps(2, 4, {})});
-    EXPECT_TRUE(*readLayer("HeatMapPosition", recordOf(layer)) == layer);
+    EXPECT_TRUE(*readLayer("HeatMapPosition", recordOf(layer), NN_NEWEST_VERSION) == layer);
     EXPECT_ASSERTION(run(HeatMapPosition("x"), {sparseMaps(1, 4, {})}), "has no heat maps");
 }
 
@@ -106,8 +106,13 @@ TEST(HeatMapPosition, ScaledLayerFixesItsMapsOnlyFromATakenPassAndKeepsThemStore
 
     HeatMapPosition layer = wholePatchDecoder({8, 8});
     run(layer, {square});
-    const auto loaded = readLayer("HeatMapPosition", recordOf(layer));
+    const auto loaded = readLayer("HeatMapPosition", recordOf(layer), NN_NEWEST_VERSION);
     EXPECT_TRUE(*loaded == layer);
+    // An older record cannot say that the maps are the bottom's channels.
+    std::ostringstream older;
+    ZR::ArchiveO archive(older);
+    archive.setVersion(NN_CLASSIFIER_VERSION);
+    EXPECT_ASSERTION(layer.serialize(archive), "cannot record");
     EXPECT_ASSERTION(run(*loaded, {wide}), "since its first pass, not 2 of Size(8, 2)");
     EXPECT_BLOB(run(*loaded, {square}), makeBlob(1, 2, 1, 3, {2.5f, 4.5f, 255 / 16.0f, 0, 0, 0}));
 

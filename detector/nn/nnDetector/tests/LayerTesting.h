@@ -85,10 +85,11 @@ inline ZR::SharedPtr<BaseLayer> readLayer(const std::string& type, const std::st
     return layer;
 }
 
+/// The record in the version that a network file of the layer has.
 inline std::string recordOf(const BaseLayer& layer) {
     std::ostringstream stream;
     ZR::ArchiveO archive(stream);
-    archive.setVersion(NN_CLASSIFIER_VERSION);
+    archive.setVersion(layer.fileVersion());
     layer.serialize(archive);
     return stream.str();
 }

@@ -22,7 +22,7 @@ void readInto(NnDetector& net, const std::string& file) {
 }
 
 std::string header(int width, int height, int colorMode, int layers) {
-    return raw("Version 9", '\n', "n", '\n', width, height, '\n', colorMode, '\n', layers, '\n');
+    return raw("Version 8", '\n', "n", '\n', width, height, '\n', colorMode, '\n', layers, '\n');
 }
 
 const std::string DATA_LAYER = raw("DataLayer", "in", 0, '\n');
@@ -138,6 +138,29 @@ TEST(NetworkFile, WritesNothingThatItWouldNotReadBack) {
         EXPECT_ASSERTION(archive & net, refused.second);
         EXPECT_EQ(stream.str(), "");
     }
+}
+
+TEST(NetworkFile, IsOfTheOlderVersionUnlessALayerNeedsTheNewer) {
+    NnDetector net;
+    addLinked(net, new DataLayer("in"));
+    auto* points = new HeatMapPosition("points");
+    points->setPatchSize({8, 8});
+    points->addHeatmap({4, 4}, ZR::RelativeLocation(1, {}, 0, 0, 0));
+    points->addHeatmap({4, 4}, ZR::RelativeLocation(1, {}, 0, 0, 0));
+    addLinked(net, points, {"in"});
+    net.setSize({4, 4});
+    EXPECT_EQ(fileOf(net).substr(0, 11), raw("Version 8", '\n'));
+
+    // Maps taken as the bottom's channels read back as such, refusing channels of another size.
+    points->fixMapsAsChannels();
+    const std::string file = fileOf(net);
+    EXPECT_EQ(file.substr(0, 11), raw("Version 9", '\n'));
+    NnDetector loaded;
+    readInto(loaded, file);
+    EXPECT_TRUE(loaded == net);
+    auto& loadedPoints = dynamic_cast<HeatMapPosition&>(*loaded.getNetwork().back());
+    EXPECT_ASSERTION(loadedPoints.computeMultiPosition(makeBlob(1, 2, 2, 8, Floats(32))),
+                     "not 2 of Size(8, 2)");
 }
 
 TEST(NetworkFile, OlderVersionsHaveNoColorMode) {

@@ -12,7 +12,8 @@ namespace ZR {
 
 constexpr int MAX_NUM_BASE_STATES = 100;
 
-/// Owns at most one state of each kind. A kind has the same slot in every aggregator.
+/// Owns at most one state of each kind. A kind has the same slot in every aggregator, those that a
+/// host makes included.
 class StateAggregator {
 public:
     StateAggregator() = default;
@@ -34,6 +35,11 @@ public:
 
     /// Hands out the slot of a new kind; asserts after `MAX_NUM_BASE_STATES` - 1 of them.
     static int getId();
+    /// The slot of the kind whose type has that name (`typeid(T).name()`), handed out on first use.
+    /// A host and the library share the slots of the kinds that they both name, so each kind has
+    /// one slot in every aggregator. A kind in an unnamed namespace belongs to its own file, and
+    /// gets a slot of its own on each call.
+    static int getId(const char* typeName);
 
     /// Gives every state its default value; the objects stay.
     void reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <typeinfo>
 
 #include "ZR_BaseState.h"
 #include "ZR_StateAggregator.h"
@@ -32,7 +33,7 @@ public:
     }
 
     static int id() {
-        static const int id = StateAggregator::getId();
+        static const int id = StateAggregator::getId(typeid(InheritedState).name());
         return id;
     }
 
@@ -60,7 +61,7 @@ public:
     operator T() const { return value_; }
 
     static int id() {
-        static const int id = StateAggregator::getId();
+        static const int id = StateAggregator::getId(typeid(NumericState).name());
         return id;
     }
 

@@ -1,6 +1,7 @@
 #include "ZR_StateAggregator.h"
 
 #include <fstream>
+#include <typeinfo>
 
 #include "TestFiles.h"
 #include "TestLog.h"
@@ -61,6 +62,16 @@ TEST(StateAggregator, ReplacesTheDotFileWithAnEscapedTable) {
     EXPECT_TRUE(StateAggregator::dotFile().is_open());
     StateAggregator::dotFile().close();
     EXPECT_ASSERTION(states.saveToDot(directory.path()), "cannot open file ");
+}
+
+TEST(StateAggregator, GivesATypeNameOneSlotAndAKindOfAnUnnamedNamespaceItsOwn) {
+    const int kind = StateAggregator::getId("N2ZR4KindE");
+    EXPECT_EQ(StateAggregator::getId("N2ZR4KindE"), kind);
+    EXPECT_NE(StateAggregator::getId("N2ZR5OtherE"), kind);
+    EXPECT_NE(StateAggregator::getId("N2ZR12_GLOBAL__N_14KindE"),
+              StateAggregator::getId("N2ZR12_GLOBAL__N_14KindE"));
+    EXPECT_NE(WordState::id(), CountState::id());
+    EXPECT_EQ(LocationState::id(), StateAggregator::getId(typeid(LocationState).name()));
 }
 
 // The last test of the file: it uses up the process's ids.

@@ -1,12 +1,19 @@
 #include "ZR_StateAggregator.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ZR_Assert.h"
 #include "ZR_FileUtils.h"
 
 namespace ZR {
+namespace {
+
+/// How both compilers name an unnamed namespace in a type's name.
+constexpr const char* UNNAMED_NAMESPACE = "_GLOBAL__N_";
+
+}  // namespace
 
 int StateAggregator::numBaseStates_ = 0;
 std::ofstream StateAggregator::dotFile_;
@@ -35,6 +42,23 @@ int StateAggregator::getId() {
     ZR_ASSERT_LT(numBaseStates_ + 1, MAX_NUM_BASE_STATES,
                  "Exceeded limit of MAX_NUM_BASE_STATES. Consider increase or search for bug");
     return numBaseStates_++;
+}
+
+int StateAggregator::getId(const char* typeName) {
+    ZR_ASSERT_NOT_NULL(typeName);
+    const std::string name = typeName;
+    // Such a type may have a namesake in every file.
+    if (name.find(UNNAMED_NAMESPACE) != std::string::npos) {
+        return getId();
+    }
+    static std::map<std::string, int> ids;
+    const auto found = ids.find(name);
+    if (found != ids.end()) {
+        return found->second;
+    }
+    const int id = getId();
+    ids.emplace(name, id);
+    return id;
 }
 
 void StateAggregator::reset() {

@@ -70,9 +70,10 @@ typedef struct KorvexViEngineInfo KorvexViEngineInfo;
 /// read options from a file (each file set, in the order last set).
 void VI_SetParameter(const char* key, const char* value);
 
-/// Starts the engine with the parameters; refuses bad values. THE FIRST CALL, and the first after
-/// `VI_Release`, IGNORES the two distances and the field of view: call it twice to apply them.
-/// Valid keys may be logged as "unrecognized", because two parsers each read their own share.
+/// Starts the engine with the parameters. It refuses bad values, and then changes nothing: the
+/// engine keeps its size, flip and distances. THE FIRST CALL, and the first after `VI_Release`,
+/// IGNORES the two distances and the field of view: call it twice to apply them. Valid keys may
+/// be logged as "unrecognized", because two parsers each read their own share.
 void VI_Init(void);
 
 /// Starts the frame count anew; the last result stays readable. Creates the profile directory, on

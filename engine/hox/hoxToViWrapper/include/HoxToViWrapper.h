@@ -23,11 +23,23 @@ public:
     void release() override;
 
     using ViDetectorInterface::init;
+    /// Changes nothing when it refuses the text.
     void init(const std::string& text) override;
     /// Unused: `processFrame` does not go through the generic driver.
     void detect() override {}
 
 private:
+    /// What `init` reads of a parameter text.
+    struct Settings {
+        /// The value of "size": the input image, both views of a stereo pair.
+        ZR::Size pictureSize;
+        /// What the gesture engine searches.
+        ZR::Size frameSize;
+        bool cameraFlip = false;
+    };
+
+    /// Asserts on a value that cannot be read or is out of range.
+    static Settings readSettings(const ZR::CommandLineParser& parser);
     void convertToMono(const ZR::ViImages& images);
     std::string framePartOption(const std::string& key) const;
 

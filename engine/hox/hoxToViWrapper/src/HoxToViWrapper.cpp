@@ -55,19 +55,21 @@ HoxToViWrapper::HoxToViWrapper() {
 }
 
 void HoxToViWrapper::init(const std::string& text) {
-    parser_.parse(text);
-    frameSize_ = ZR::fromStr<ZR::Size>(parser_.getString("--size"));
-    if (parser_.getBool("--split-stereo")) {
-        frameSize_.width /= 2;
-    }
+    // Every value is read before anything changes: a refused text leaves the engine as it was.
+    ZR::CommandLineParser parser = parser_;
+    parser.parse(text);
+    const Settings settings = readSettings(parser);
 
     // In this order the first call's distances are ignored, for want of a frame size. It stays:
-    // hosts owe their present hand sizes to it.
+    // hosts owe their present hand sizes to it. Either call refuses before it changes anything,
+    // and after the first the second refuses nothing.
     HOX_SetParameters(text.c_str());
-    HOX_Init(frameSize_.width, frameSize_.height);
+    HOX_Init(settings.frameSize.width, settings.frameSize.height);
 
+    parser_ = parser;
+    frameSize_ = settings.frameSize;
     stateAggregator_->get<ZR::GestureState>() = PALM_GESTURE;
-    HOX_SetCameraFlip(parser_.getBool("--camera-flip"));
+    HOX_SetCameraFlip(settings.cameraFlip);
     HOX_SetCameraAngle(CAMERA_ANGLE);
 }
 
@@ -108,6 +110,19 @@ void HoxToViWrapper::convertToMono(const ZR::ViImages& images) {
     ZR::toMono(*image, mono_);
     // The gesture engine's own size, not `frameSize_`: a host may have called `HOX_Init` since.
     ZR_CHECK_SIZE(mono_, frameSize);
+}
+
+HoxToViWrapper::Settings HoxToViWrapper::readSettings(const ZR::CommandLineParser& parser) {
+    Settings settings;
+    settings.pictureSize = ZR::fromStr<ZR::Size>(parser.getString("--size"));
+    ZR_ASSERT(settings.pictureSize.width >= 0 && settings.pictureSize.height >= 0,
+              "negative frame size " << settings.pictureSize);
+    settings.frameSize = settings.pictureSize;
+    if (parser.getBool("--split-stereo")) {
+        settings.frameSize.width /= 2;
+    }
+    settings.cameraFlip = parser.getBool("--camera-flip");
+    return settings;
 }
 
 std::string HoxToViWrapper::framePartOption(const std::string& key) const {

@@ -2,6 +2,9 @@
 
 #include <korvex/hox.h>
 
+#include <utility>
+#include <vector>
+
 #include "PalmEngine.h"
 #include "TestFiles.h"
 #include "TestImages.h"
@@ -51,6 +54,25 @@ TEST_F(Wrapper, RecoversFromAParameterThatInitRefuses) {
     engine.setParameter("min-distance", "40");
     engine.init();
     EXPECT_EQ(minDistance, 40);
+}
+
+TEST_F(Wrapper, ARefusedInitChangesNothing) {
+    engine.init();
+    const std::string size = "--size=\"Size(160, 120)\" ";
+    for (const auto& refused :
+         {std::pair{size + "--camera-flip=2", "convert error for the key '--camera-flip'"},
+          {size + "--split-stereo=2", "convert error for the key '--split-stereo'"},
+          {size + "--min-distance=100", "min-distance = 100, max-distance = 100"}}) {
+        SCOPED_TRACE(refused.first);
+        EXPECT_ASSERTION(engine.init(refused.first), refused.second);
+        EXPECT_EQ(frameSize, ZR::Size(320, 240));
+        EXPECT_EQ(minDistance, 30);
+        EXPECT_FALSE(isFlip);
+    }
+    // Nor does the next text inherit the refused values.
+    engine.init();
+    EXPECT_EQ(frameSize, ZR::Size(320, 240));
+    engine.processFrame(frame);
 }
 
 TEST_F(Wrapper, ImportsEveryFileSetAndTheLastSetWins) {

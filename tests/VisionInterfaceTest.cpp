@@ -72,6 +72,15 @@ TEST(VisionInterface, SearchesTheLeftViewOfAStereoPair) {
     expectReportOf(HAND, watch(HAND, 1280, 480));
 }
 
+TEST(VisionInterface, RefusesAtOnceAParameterThatInitWouldRefuse) {
+    EXPORTED(VI_Init)();
+    EXPECT_THROW(EXPORTED(VI_SetParameter)("a", "x"), const char*);
+    EXPECT_THROW(EXPORTED(VI_SetParameter)("", "x"), const char*);
+    EXPECT_THROW(EXPORTED(VI_SetParameter)("camera-flip", "2"), const char*);
+    EXPORTED(VI_Init)();
+    expectReportOf(HAND, watch(HAND));
+}
+
 /// Where the picture is too small for any distances. Gives the numbers of the frames that report
 /// the palm.
 std::vector<int> reportsInATinyPicture() {

@@ -63,11 +63,15 @@ typedef struct KorvexViEngineInfo KorvexViEngineInfo;
 /// Distances that leave no hand size to search, as for a "size" below about 90 x 68, are only
 /// logged: then every size is searched, as `HOX_SetParameters` says.
 ///
-/// Refuses a null pointer, a key with white space, a double quote, "{" or "=", and a value with a
-/// double quote or with a "#" after white space; a refused call changes nothing. An empty `value`
-/// passes the key alone, which `VI_Init` refuses for a key above until it is set again. Do not pass
-/// keys from an untrusted source: "help" makes `VI_Init` END THE PROCESS, and "import" makes it
-/// read options from a file (each file set, in the order last set).
+/// Refuses a null pointer, a key with white space, a double quote, "{" or "=", a value with a
+/// double quote or with a "#" after white space, and at once what `VI_Init` would refuse of the key
+/// alone: a value after a key of fewer than two letters, an empty value for a key above or for
+/// "import", and a value of a key above that is not of the kind shown (a size, true or false, an
+/// integer) or lies outside its range ("size" has no negative side). A refused call changes
+/// nothing. An empty `value` passes the key alone. `VI_Init` judges what needs more than one key,
+/// the two distances, and reads the files. Do not pass keys from an untrusted source: "help" makes
+/// `VI_Init` END THE PROCESS, and "import" makes it read options from a file (each file set, in
+/// the order last set).
 void VI_SetParameter(const char* key, const char* value);
 
 /// Starts the engine with the parameters. It refuses bad values, and then changes nothing: the

@@ -43,3 +43,7 @@ extern ZR::LocationState previousLocationState;
 
 /// Takes one frame's step of the motion test; true while the camera moves.
 bool checkIsMoving();
+
+/// Asserts on a value of the parameter text that `HOX_SetParameters` would refuse whatever the
+/// other values are; the pair of distances is checked only there.
+void checkCameraParameters(const char* parameters);

@@ -65,14 +65,26 @@ float diagonalOf(const ZR::Size& size) {
     return std::sqrt(static_cast<float>(width * width + height * height));
 }
 
-/// Stores nothing unless all three values are good.
-void readCameraParameters(const char* parameters) {
+ZR::CommandLineParser parseCameraParameters(const char* parameters) {
     ZR::CommandLineParser parser;
     parser.add("", "--min-distance", "", false, ValueType::INT, "Minimum distance for detect");
     parser.add("", "--max-distance", "", false, ValueType::INT, "Maximum distance for detect");
     parser.add("", "--fov-angle", "", false, ValueType::INT, "FoV angle of camera");
     parser.parse(parameters);
+    return parser;
+}
 
+void checkMinDistance(int minDistance) {
+    ZR_ASSERT(minDistance > 0, "min-distance must be positive: " << minDistance);
+}
+
+void checkFovAngle(int fovAngle) {
+    ZR_ASSERT(fovAngle > 0 && fovAngle < 180, "fov-angle must be from 1 to 179: " << fovAngle);
+}
+
+/// Stores nothing unless all three values are good.
+void readCameraParameters(const char* parameters) {
+    const ZR::CommandLineParser parser = parseCameraParameters(parameters);
     const auto valueOr = [&](const char* key, int present) {
         return parser.isSet(key) ? parser.getInt(key) : present;
     };
@@ -82,8 +94,8 @@ void readCameraParameters(const char* parameters) {
     ZR_ASSERT(maxDistance > minDistance,
               "max-distance must be more than min-distance: min-distance = "
                   << minDistance << ", max-distance = " << maxDistance);
-    ZR_ASSERT(minDistance > 0, "min-distance must be positive: " << minDistance);
-    ZR_ASSERT(fovAngle > 0 && fovAngle < 180, "fov-angle must be from 1 to 179: " << fovAngle);
+    checkMinDistance(minDistance);
+    checkFovAngle(fovAngle);
 
     ::fovAngle = fovAngle;
     ::minDistance = minDistance;
@@ -105,6 +117,20 @@ void updateHandSizes() {
 }
 
 }  // namespace
+
+void checkCameraParameters(const char* parameters) {
+    ZR_ASSERT_NOT_NULL(parameters);
+    const ZR::CommandLineParser parser = parseCameraParameters(parameters);
+    if (parser.isSet("--fov-angle")) {
+        checkFovAngle(parser.getInt("--fov-angle"));
+    }
+    if (parser.isSet("--min-distance")) {
+        checkMinDistance(parser.getInt("--min-distance"));
+    }
+    if (parser.isSet("--max-distance")) {
+        parser.getInt("--max-distance");
+    }
+}
 
 void HOX_Init(int width, int height) {
     const ZR::Size size(width, height);

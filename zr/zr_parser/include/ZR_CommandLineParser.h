@@ -54,6 +54,9 @@ public:
     /// Forgets the values and keeps the keys.
     void reset();
 
+    /// Whether `key` is either form of a registered key that a value must follow.
+    bool takesValue(const std::string& key) const;
+
     // `key` is either form of a registered key. One that is not set gives its default.
     bool isSet(const std::string& key) const;
     std::string getString(const std::string& key) const;

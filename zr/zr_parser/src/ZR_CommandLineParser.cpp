@@ -130,6 +130,11 @@ void CommandLineParser::reset() {
     }
 }
 
+bool CommandLineParser::takesValue(const std::string& key) const {
+    const auto found = keyIndex_.find(key);
+    return found != keyIndex_.end() && keysInfo_[found->second].argumentsCount > 0;
+}
+
 bool CommandLineParser::isSet(const std::string& key) const {
     if (keyIndex_.count(key) == 0) {
         ZR_ASSERT(false, "key '" << key << "' doesn't exists");

@@ -28,7 +28,9 @@ public:
     const ViEngineInfo& getEngineInfo() override;
     /// Puts an option in the text for `init`, in place of an earlier one of the same key (for an
     /// import, of the same key and file); an empty `value` leaves the key alone. Asserts on a null
-    /// pointer, and on a key or value that would be read as further options.
+    /// pointer, on a key or value that would be read as further options, and on what `init` would
+    /// refuse: a value after a key of fewer than two letters, a key of `parser_` without its value,
+    /// and what `checkParameter` refuses. A refused call changes nothing.
     void setParameter(const char* key, const char* value) override;
     void init() override;
     /// The first frame after `init` decides which images there are; a later one may bring no
@@ -54,6 +56,8 @@ public:
     void generateParameterKeyRing(ViResult& result) const;
 
 protected:
+    /// Asserts on an option that `init` would refuse for its key alone; the base refuses none.
+    virtual void checkParameter(const std::string& key, const std::string& option) const;
     /// `--key="value"`. Asserts on what `value` has no escape for: a double quote, and a "#" after
     /// white space.
     static std::string quotedOption(const std::string& key, const std::string& value);

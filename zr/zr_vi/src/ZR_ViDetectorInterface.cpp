@@ -71,7 +71,16 @@ void ViDetectorInterface::setParameter(const char* key, const char* value) {
     ZR_ASSERT_NOT_NULL(key);
     ZR_ASSERT_NOT_NULL(value);
     ZR_ASSERT(!std::strpbrk(key, KEY_DELIMITERS), "not a key: " << key);
-    std::string option = *value ? quotedOption(key, value) : std::string("--") + key;
+    // Refused here rather than by every `init` until the key is set again.
+    const std::string longKey = std::string("--") + key;
+    if (*value) {
+        ZR_ASSERT(CommandLineParser::checkLongKey(longKey),
+                  "'" << longKey << "' is not a long key");
+    } else {
+        ZR_ASSERT(!parser_.takesValue(longKey), "'" << longKey << "' needs a value");
+    }
+    std::string option = *value ? quotedOption(key, value) : longKey;
+    checkParameter(key, option);
     // The parser lets a later value win, so the earlier option can go: kept, options would pile up
     // for a host that sets its keys before every `init`. An import adds the options of its file
     // rather than a value, so it makes only an earlier import of the same file redundant.
@@ -182,6 +191,8 @@ std::string ViDetectorInterface::initParameters() const {
     }
     return text;
 }
+
+void ViDetectorInterface::checkParameter(const std::string&, const std::string&) const {}
 
 std::string ViDetectorInterface::quotedOption(const std::string& key, const std::string& value) {
     ZR_ASSERT(value.find('"') == std::string::npos, "double quote in the value of " << key);

@@ -51,6 +51,18 @@ TEST_F(ViDetector, CollectsParametersThatCannotSmuggleInOptions) {
     EXPECT_EQ(engine.initParameters(), " --size=\"Size(1, 2) -h\" --aa --dd=\"#take#2\"");
 }
 
+TEST_F(ViDetector, RefusesAtOnceAKeyThatInitWouldRefuse) {
+    for (const char* key : {"", "a"}) {
+        EXPECT_ASSERTION(engine.setParameter(key, "1"), "is not a long key");
+    }
+    EXPECT_ASSERTION(engine.setParameter("flip", ""), "'--flip' needs a value");
+    engine.setParameter("a", "");
+    engine.setParameter("", "");
+    engine.setParameter("ab", "1");
+    EXPECT_EQ(engine.initParameters(), " --a -- --ab=\"1\"");
+    engine.init();
+}
+
 TEST_F(ViDetector, ReplacesTheOptionOfAKeySetAgain) {
     engine.setParameter("aa", "1");
     engine.setParameter("bb", "");

@@ -28,6 +28,10 @@ public:
     /// Unused: `processFrame` does not go through the generic driver.
     void detect() override {}
 
+protected:
+    /// Refuses a value that `init` would refuse for the key on its own.
+    void checkParameter(const std::string& key, const std::string& option) const override;
+
 private:
     /// What `init` reads of a parameter text.
     struct Settings {

@@ -2,6 +2,9 @@
 
 #include <korvex/hox.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "PalmEngine.h"
 #include "ZR_ColorSpaceConversion.h"
 #include "ZR_ImageTransform.h"
@@ -16,6 +19,10 @@ constexpr const char* OUTPUT_FRAME_PART = "output-frame-part";
 constexpr int CAMERA_ANGLE = 270;
 /// Camera pixels per pixel of the input image.
 constexpr int CAMERA_ZOOM = 2;
+
+/// The keys that `init` reads, and those that it leaves to `HOX_SetParameters`.
+constexpr const char* ENGINE_KEYS[] = {"split-stereo", "size", "camera-flip"};
+constexpr const char* CAMERA_KEYS[] = {"min-distance", "max-distance", "fov-angle"};
 
 void readHoxResult(ZR::ViResult& result) {
     const char* gesture = nullptr;
@@ -110,6 +117,17 @@ void HoxToViWrapper::convertToMono(const ZR::ViImages& images) {
     ZR::toMono(*image, mono_);
     // The gesture engine's own size, not `frameSize_`: a host may have called `HOX_Init` since.
     ZR_CHECK_SIZE(mono_, frameSize);
+}
+
+void HoxToViWrapper::checkParameter(const std::string& key, const std::string& option) const {
+    const auto isKey = [&](const char* known) { return key == known; };
+    if (std::any_of(std::begin(ENGINE_KEYS), std::end(ENGINE_KEYS), isKey)) {
+        ZR::CommandLineParser parser = parser_;
+        parser.parse(option);
+        readSettings(parser);
+    } else if (std::any_of(std::begin(CAMERA_KEYS), std::end(CAMERA_KEYS), isKey)) {
+        checkCameraParameters(option.c_str());
+    }
 }
 
 HoxToViWrapper::Settings HoxToViWrapper::readSettings(const ZR::CommandLineParser& parser) {

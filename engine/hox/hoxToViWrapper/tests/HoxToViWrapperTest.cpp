@@ -45,15 +45,42 @@ TEST_F(Wrapper, AppliesTheDistancesFromTheSecondInitOn) {
     EXPECT_ASSERTION(engine.init("--size=320x240"), "cannot read");
 }
 
-TEST_F(Wrapper, RecoversFromAParameterThatInitRefuses) {
+TEST_F(Wrapper, RefusesAtOnceAParameterThatInitWouldRefuse) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* message;
+    };
+    for (const Case& refused : std::vector<Case>{{"a", "x", "'--a' is not a long key"},
+                                                 {"", "x", "'--' is not a long key"},
+                                                 {"size", "", "'--size' needs a value"},
+                                                 {"import", "", "'--import' needs a value"},
+                                                 {"min-distance", "", "is a long key"},
+                                                 {"camera-flip", "2", "convert error"},
+                                                 {"split-stereo", "maybe", "convert error"},
+                                                 {"size", "320x240", "cannot read"},
+                                                 {"size", "Size(-2, 4)", "negative frame size"},
+                                                 {"min-distance", "0", "must be positive"},
+                                                 {"fov-angle", "180", "from 1 to 179"},
+                                                 {"max-distance", "far", "is not Int"}}) {
+        SCOPED_TRACE(refused.key + std::string(" ") + refused.value);
+        EXPECT_ASSERTION(engine.setParameter(refused.key, refused.value), refused.message);
+    }
     EXPECT_ASSERTION(engine.setParameter("min-distance", nullptr), "== NULL");
-    engine.setParameter("min-distance", "");
-    engine.init();  // Ignores the distances.
-    EXPECT_ASSERTION(engine.init(), "is a long key");
 
-    engine.setParameter("min-distance", "40");
+    // The pair of distances is judged by `init`, which sees both.
+    for (const auto& [key, value] : {std::pair{"a", ""},
+                                     {"camera-flip", " yes "},
+                                     {"size", "Size(160, 120)"},
+                                     {"max-distance", "20"}}) {
+        engine.setParameter(key, value);
+    }
+    engine.init();  // Ignores the distances.
+    EXPECT_TRUE(isFlip);
+    EXPECT_ASSERTION(engine.init(), "min-distance = 30, max-distance = 20");
+    engine.setParameter("max-distance", "40");
     engine.init();
-    EXPECT_EQ(minDistance, 40);
+    EXPECT_EQ(maxDistance, 40);
 }
 
 TEST_F(Wrapper, ARefusedInitChangesNothing) {

@@ -70,6 +70,13 @@ TEST(VisionInterface, SearchesTheLeftViewOfAStereoPair) {
     EXPORTED(VI_Init)();
     EXPECT_FALSE(watch({640 + HAND.x, HAND.y, HAND.height, HAND.angle}, 1280, 480));
     expectReportOf(HAND, watch(HAND, 1280, 480));
+
+    // Buffers whose picture is not twice "size", with NV21 rows.
+    for (const auto& [width, height] : {std::pair{2, 3}, {640, 1440}, {640, 720}, {2560, 720}}) {
+        const std::vector<unsigned char> nv21(width * height, 128);
+        EXPORTED(VI_SetFrame)(nv21.data(), width, height, 0);
+        EXPECT_THROW(EXPORTED(VI_ProcessFrame)(), const char*) << width << " x " << height;
+    }
 }
 
 TEST(VisionInterface, RefusesAtOnceAParameterThatInitWouldRefuse) {

@@ -103,8 +103,9 @@ void VI_SetFrameParameter(const char* key, const char* value);
 /// Sets the coming frame's parameter "rect". This engine ignores it.
 void VI_SetRoi(int left, int top, int right, int bottom);
 
-/// Processes the frame. Refuses one without an image, or whose picture is not twice "size"; the
-/// last result then stays. Either way the frame's images and parameters are used up.
+/// Processes the frame. Refuses one without an image, or whose picture is not twice "size" (with
+/// "split-stereo", both views together); the last result then stays. Either way the frame's images
+/// and parameters are used up.
 void VI_ProcessFrame(void);
 
 // The result of the last frame. Each getter returns 1 and element `i` of its kind, or 0 and zeros

@@ -17,7 +17,8 @@ public:
     HoxToViWrapper();
 
     const ZR::ViEngineInfo& getEngineInfo() override { return viEngineInfo_; }
-    /// Asserts that the frame has the image, at the gesture engine's frame size.
+    /// Asserts that the frame has the image, at the gesture engine's frame size; a stereo pair at
+    /// "size", each view at that engine's size.
     ZR::ViResult* processFrame(const ZR::ViFrameParameters& frame) override;
     void reset() override;
     void release() override;
@@ -47,6 +48,7 @@ private:
     void convertToMono(const ZR::ViImages& images);
     std::string framePartOption(const std::string& key) const;
 
+    ZR::Size pictureSize_;
     ZR::Size frameSize_;
     /// Kept from frame to frame for their buffers.
     ZR::Image leftView_;

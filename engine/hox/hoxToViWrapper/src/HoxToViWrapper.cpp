@@ -74,6 +74,7 @@ void HoxToViWrapper::init(const std::string& text) {
     HOX_Init(settings.frameSize.width, settings.frameSize.height);
 
     parser_ = parser;
+    pictureSize_ = settings.pictureSize;
     frameSize_ = settings.frameSize;
     stateAggregator_->get<ZR::GestureState>() = PALM_GESTURE;
     HOX_SetCameraFlip(settings.cameraFlip);
@@ -111,6 +112,7 @@ void HoxToViWrapper::convertToMono(const ZR::ViImages& images) {
     ZR_ASSERT(images.count(name) > 0, "no image '" << name << "' in the frame");
     const ZR::Image* image = &images.at(name);
     if (parser_.getBool("--split-stereo")) {
+        ZR_CHECK_SIZE(*image, pictureSize_);
         ZR::copyImageBorder(*image, leftView_, ZR::Rect(frameSize_));
         image = &leftView_;
     }

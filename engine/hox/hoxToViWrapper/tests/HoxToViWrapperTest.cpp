@@ -127,6 +127,16 @@ TEST_F(Wrapper, HandsOnTheLeftViewOfAStereoPairInGrey) {
     EXPECT_SAME_BYTES(inputFrame, expected);
 }
 
+TEST_F(Wrapper, RefusesAStereoPairOfAnotherSizeThanSize) {
+    engine.init("--split-stereo=true");
+    for (const ZR::Size& size : {ZR::Size(1, 1), ZR::Size(320, 480), ZR::Size(640, 240),
+                                 ZR::Size(321, 240), ZR::Size(160, 240)}) {
+        EXPECT_ASSERTION(engine.processFrame(frameOf(size)), "but need Size(320, 240)") << size;
+    }
+    engine.processFrame(frame);
+    EXPECT_EQ(inputFrame.size(), ZR::Size(160, 240));
+}
+
 TEST_F(Wrapper, GivesAResultOnlyWithAGesture) {
     engine.init();
     HOX_SetCameraAcceleration(0, 6.2f, 0);

@@ -113,6 +113,41 @@ TEST(GestureEngine, CanBeStartedAgainAtAnotherSize) {
     }
 }
 
+/// Thirteen frames of a palm at 320 x 240, then `HOX_Init` at `width` x `height`, after
+/// `HOX_Release` when `release` is set. Gives the numbers of the frames of an empty room of that
+/// size that then report a palm.
+std::vector<int> reportsAfterStartingAgain(int width, int height, bool release) {
+    start();
+    const GreyFrame palm = roomWith(HAND);
+    for (int frame = 0; frame < 13; ++frame) {
+        look(palm);
+    }
+    if (release) {
+        EXPORTED(HOX_Release)();
+    }
+    start(width, height);
+    const GreyFrame room = drawRoom(width, height);
+    return reportingFrames(PATIENCE, [&] { return look(room); });
+}
+
+TEST(GestureEngine, ForgetsAPalmOfAnotherFrameSizeAtInit) {
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release);
+        EXPECT_EQ(reportsAfterStartingAgain(160, 120, release), std::vector<int>{});
+        EXPECT_EQ(reportsAfterStartingAgain(640, 480, release), std::vector<int>{});
+    }
+}
+
+// The last hit is reported on the frame that misses it. Each needs a process of its own, as a
+// palm that is followed on leaves the next at another point of its reports.
+TEST(GestureEngine, FollowsAPalmOverInitAtTheSameSize) {
+    EXPECT_EQ(reportsAfterStartingAgain(320, 240, false), std::vector<int>{1});
+}
+
+TEST(GestureEngine, FollowsAPalmOverReleaseAndInitAtTheSameSize) {
+    EXPECT_EQ(reportsAfterStartingAgain(320, 240, true), std::vector<int>{1});
+}
+
 TEST(GestureEngine, DistancesChooseTheSizesThatAreFound) {
     const HandPose near{160, 120, 220};
     start();

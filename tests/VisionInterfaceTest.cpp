@@ -79,6 +79,18 @@ TEST(VisionInterface, SearchesTheLeftViewOfAStereoPair) {
     }
 }
 
+TEST(VisionInterface, ForgetsAPalmOfAnotherSizeAtInit) {
+    EXPORTED(VI_Init)();
+    const GreyFrame palm = toNv21(roomWith(HAND, 640, 480));
+    for (int frame = 0; frame < 13; ++frame) {
+        look(palm);
+    }
+    EXPORTED(VI_SetParameter)("size", "Size(160, 120)");
+    EXPORTED(VI_Init)();
+    const GreyFrame room = toNv21(drawRoom(320, 240));
+    EXPECT_EQ(reportingFrames(PATIENCE, [&] { return look(room); }), std::vector<int>{});
+}
+
 TEST(VisionInterface, RefusesAtOnceAParameterThatInitWouldRefuse) {
     EXPORTED(VI_Init)();
     EXPECT_THROW(EXPORTED(VI_SetParameter)("a", "x"), const char*);

@@ -46,7 +46,10 @@ extern "C" {
 /// Call it again to change the size. Refuses a negative side. The ratios 4:3, 16:9 and 1:1 are
 /// calibrated, in either orientation; any other works with a notice in the log. The hand sizes
 /// follow from this size and the distances alone. The distances, the camera angle, the flip, the
-/// accelerometer samples and the frame parts stay as they were.
+/// accelerometer samples and the frame parts stay as they were. So does a palm that is being
+/// followed, and the rectangle that a smoothed report would be steadied against, while the size is
+/// that of the last frames processed; at another size both are forgotten, as they belong to frames
+/// of that size.
 void HOX_Init(int width, int height);
 
 /// Sets how small and how large a hand may look. IGNORED before `HOX_Init` and after `HOX_Release`.
@@ -99,8 +102,8 @@ void HOX_SetCameraAcceleration(float x, float y, float z);
 int HOX_ProcessFrame(const unsigned char* frame);
 
 /// Clears the result. A palm that is being followed, and the pause after a report, outlast this
-/// call, `HOX_Release` and `HOX_Init`; both run out within a few frames. So does the count of
-/// frames to the next search of the whole frame.
+/// call, `HOX_Release` and `HOX_Init` (the palm only at the size of the last frames); both run out
+/// within a few frames. So does the count of frames to the next search of the whole frame.
 void HOX_Reset(void);
 
 /// `HOX_Reset`, and forgets the frame size and the accelerometer samples and turns the flip off.

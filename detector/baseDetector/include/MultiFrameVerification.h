@@ -54,6 +54,8 @@ public:
     /// While this is true every frame needs its `detect`, even with an empty data region:
     /// only misses can end the tracking.
     bool isTracking() const { return votes_.size() > 0; }
+    /// Ends the tracking as a run of misses does; the frame count goes on.
+    void stopTracking() { votes_.reset(); }
 
 private:
     bool isTriggerFrame() const { return frameCounter_ % parameters_.triggerPeriod == 0; }

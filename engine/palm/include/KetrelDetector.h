@@ -25,6 +25,9 @@ public:
                 DetectorResult& result) override;
     /// Clears the angle and nothing else: a palm that is being followed stays so.
     void reset() override { angle_ = 0; }
+    /// Forgets the palm that is being followed, as misses would; the count of frames to the next
+    /// search of the whole image goes on, and the hand sizes and the angle stay.
+    void forgetPalm();
     std::string name() override { return "KetrelDetector"; }
 
     /// The camera's roll in radians, for the coming frames.

@@ -5,12 +5,17 @@
 
 namespace {
 
+/// The size of the frames in which the palm that is being followed was sought; empty while it is
+/// forgotten.
+ZR::Size searchedFrameSize;
+
 /// Asserts that the region of interest has pixels and lies inside the frame.
 void viewFrame(const unsigned char* frame) {
     // Nothing writes through these views.
     inputFrame.createRef(const_cast<unsigned char*>(frame), frameSize, ZR::COLOR_MODE_MONO);
     inputFrameRoi.createRef(inputFrame, roi);
     data.mono.createRef(inputFrameRoi);
+    searchedFrameSize = frameSize;
 }
 
 DetectorResult findPalm() {
@@ -28,6 +33,15 @@ DetectorResult findPalm() {
 }
 
 }  // namespace
+
+void forgetPalmOfAnotherSize(const ZR::Size& size) {
+    if (searchedFrameSize.isEmpty() || size == searchedFrameSize) {
+        return;
+    }
+    ketrelDetector.forgetPalm();
+    previousLocationState.reset();
+    searchedFrameSize = ZR::Size();
+}
 
 int HOX_ProcessFrame(const unsigned char* frame) {
     ZR_ASSERT_NOT_NULL(frame);

@@ -60,6 +60,12 @@ KetrelDetector::~KetrelDetector() {
     }
 }
 
+void KetrelDetector::forgetPalm() {
+    if (verifier_) {
+        verifier_->stopTracking();
+    }
+}
+
 void KetrelDetector::detect(DetectorData& data, const ZR::DetectRegion& region,
                             DetectorResult& result) {
     if (!verifier_) {

@@ -7,6 +7,7 @@
 #include "PalmModels.h"
 #include "TestImages.h"
 #include "TestLog.h"
+#include "ZR_Utils.h"
 
 // These tests start from the state at load, so each needs the process that ctest gives it.
 
@@ -101,6 +102,25 @@ TEST(FrameProcessing, TurnsByTheRemainderOfTheCameraAngle) {
     int angle = 0;
     HOX_GetResultAngle(&angle);
     EXPECT_LE(std::abs(angle), 30);
+}
+
+TEST(FrameProcessing, KeepsTheReferenceOfTheSmoothingOverInitOnlyAtTheSameSize) {
+    const ZR::ObjectLocation reference({100, 100}, {50, 50}, 0, ZR::Side::RIGHT);
+    previousLocationState = reference;
+    // No frame yet: the host's reference belongs to the frames that come.
+    HOX_Init(160, 120);
+    HOX_Init(320, 240);
+    gestureOfNextFrame();
+    HOX_Init(320, 240);
+    HOX_Release();
+    HOX_Init(320, 240);
+    EXPECT_EQ(ZR::toStr(previousLocationState), ZR::toStr(ZR::LocationState(reference)));
+    HOX_Init(640, 480);
+    EXPECT_FALSE(previousLocationState.isSet());
+
+    previousLocationState = reference;
+    HOX_Init(320, 240);
+    EXPECT_TRUE(previousLocationState.isSet());
 }
 
 TEST(FrameProcessing, HasNoPointsAndRefusesNullOutputs) {

@@ -83,6 +83,10 @@ public:
     /// Whether a ring file can hold it: sizes, angle and counts are within reason, and every weak
     /// classifier has a table and lies inside the window.
     bool isValid() const;
+    /// Asserts that every weak classifier lies inside the window (`getMonoSize`), naming the first
+    /// that does not: a scan would read beyond its images there. Rings and pattern detectors ask
+    /// it as they take a cascade, so that no scan has to.
+    void checkPlacement() const;
 
     /// The cascade's text in a ring file; false when it is damaged or not `isValid`.
     bool load(std::istream& is);

@@ -15,7 +15,8 @@ using mapStringString = std::map<std::string, std::string>;
 /// cascades, they are made and run one at a time.
 class ClassifierRing {
 public:
-    /// Uses the cascades in place, and gives them its name: they must outlive the ring.
+    /// Uses the cascades in place, and gives them its name: they must outlive the ring. Asserts
+    /// that each lies inside its window (`CascadedClassifier::checkPlacement`).
     explicit ClassifierRing(std::vector<CascadedClassifier*>& cascades);
     /// Asserts that `load` succeeds.
     explicit ClassifierRing(const std::string& path);

@@ -47,7 +47,9 @@ public:
 
     Parameters& parameters() { return parameters_; }
 
-    /// Changes of the list reach the scan when the number of layers changes next.
+    /// Changes of the list reach the scan when the number of layers changes next. The ring
+    /// constructor, `addClassifier` and `setMotionOptimization` assert
+    /// `CascadedClassifier::checkPlacement`.
     void addClassifier(CascadedClassifier* classifier);
     void clearClassifiers() { pClassifiers_.clear(); }
 
@@ -57,10 +59,8 @@ public:
     /// nothing.
     void setClassifierThreshold(int threshold);
 
-    /// Takes effect with the next `setData` that brings a motion pyramid.
-    void setMotionOptimization(CascadedClassifier* motionClassifier) {
-        pMotionClassifier_ = motionClassifier;
-    }
+    /// Takes effect with the next `setData` that brings a motion pyramid; null for none.
+    void setMotionOptimization(CascadedClassifier* motionClassifier);
 
     /// Sets up one layer detector a layer. Asserts that there are cascades, and that the first
     /// layer's zoom has not changed since the last `reset` or pyramid without layers. The layers

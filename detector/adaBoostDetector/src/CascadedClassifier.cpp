@@ -2,8 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "ZR_Hog.h"
+
+namespace {
+
+std::ostream& operator<<(std::ostream& os, const WeakClassifierRmct& weak) {
+    return os << "the RMCT point " << weak.getPoint();
+}
+
+std::ostream& operator<<(std::ostream& os, const WeakClassifierHaar& weak) {
+    return os << "the Haar rectangles " << weak.allRect << " and " << weak.posRect;
+}
+
+std::ostream& operator<<(std::ostream& os, const WeakClassifierHog& weak) {
+    return os << "the HOG block " << weak.getBlock() << " with the cell " << weak.getCell();
+}
+
+}  // namespace
+
+void CascadedClassifier::checkPlacement() const {
+    for (size_t i = 0; i < strongClassifiers.size(); ++i) {
+        strongClassifiers[i].forEachWeakClassifier([&](const auto& weak) {
+            ZR_ASSERT(weak.fitsIn(getMonoSize()),
+                      "stage " << i << " of '" << getName() << "' reads outside the window "
+                               << getMonoSize() << ": " << weak << '\n');
+        });
+    }
+}
 
 void CascadedClassifier::addStrongClassifier(const StrongClassifier& stage) {
     strongClassifiers.push_back(stage);

@@ -22,6 +22,7 @@ int costOf(const ClassifierProperties::Transformation& transformation) {
 ClassifierRing::ClassifierRing(std::vector<CascadedClassifier*>& cascades) {
     for (CascadedClassifier* cascade : cascades) {
         ZR_ASSERT_NOT_NULL(cascade);
+        cascade->checkPlacement();
         addCascade(CascadePtr(cascade, false));
     }
     generatePossibilities();

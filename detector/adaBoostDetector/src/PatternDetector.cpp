@@ -29,6 +29,10 @@ PatternDetector::PatternDetector(ClassifierRing* ring, const ZR::AngleRange& ang
     : parameters_(parameters) {
     ZR_ASSERT_NOT_NULL(ring);
     pClassifiers_ = ring->getClassifiers(angleRange, side);
+    // A base cascade may have changed since the ring took it.
+    for (const CascadedClassifier* classifier : pClassifiers_) {
+        classifier->checkPlacement();
+    }
 }
 
 ZR::Rect PatternDetector::getDataRoi(const DetectorData& data,
@@ -84,7 +88,15 @@ std::string PatternDetector::name() {
 
 void PatternDetector::addClassifier(CascadedClassifier* classifier) {
     ZR_ASSERT_NOT_NULL(classifier);
+    classifier->checkPlacement();
     pClassifiers_.push_back(classifier);
+}
+
+void PatternDetector::setMotionOptimization(CascadedClassifier* motionClassifier) {
+    if (motionClassifier) {
+        motionClassifier->checkPlacement();
+    }
+    pMotionClassifier_ = motionClassifier;
 }
 
 int PatternDetector::getClassifierThreshold() const {

@@ -269,4 +269,54 @@ TEST_F(PatternDetectorTest, IsFollowedOverFramesByTheVerifier) {
     EXPECT_EQ(show(ZR::Point(30, 40)).location.center, ZR::PointF(30, 40));
 }
 
+TEST(PatternDetector, RefusesACascadeThatReadsOutsideItsWindow) {
+    using namespace HandMade;
+    const auto any = [] { return votesFor(128, 300); };
+    const std::pair<StrongClassifier, const char*> misplaced[] = {
+        {stage(0, rmct(0, 21, any())), "the RMCT point PointI(0, 21)"},
+        {stage(0, rmct(0, 0, any()), haar({0, 0, 25, 22}, {}, any())),
+         "the Haar rectangles Rect(0, 0, 25, 22) and Rect(0, 0, 0, 0)"},
+        {stage(0, haar({-1, 0, 20, 21}, {}, any())), "the Haar rectangles Rect(-1, 0, 20, 21)"},
+        {stage(0, rmct(0, 0, any()), haar({0, 0, 25, 21}, {3, 0, 26, 5}, any())),
+         "the Haar rectangles Rect(0, 0, 25, 21) and Rect(3, 0, 26, 5)"},
+        {stage(0, hog({2, 3, 26, 12}, {2, 3, 9, 12}, 0, any())),
+         "the HOG block Rect(2, 3, 26, 12) with the cell"},
+    };
+    for (const auto& misplacedFeature : misplaced) {
+        const StrongClassifier& wrong = misplacedFeature.first;
+        const char* const feature = misplacedFeature.second;
+        CascadedClassifier bad = cascade({stage(0, rmct(24, 20, any())), wrong});
+        const std::string message =
+            std::string("stage 1 of 'pattern' reads outside the window Size(25, 21): ") + feature;
+        std::vector<CascadedClassifier*> cascades = {&bad};
+        EXPECT_ASSERTION(ClassifierRing{cascades}, message);
+        PatternDetector detector;
+        EXPECT_ASSERTION(detector.addClassifier(&bad), message);
+        EXPECT_ASSERTION(detector.setMotionOptimization(&bad), message);
+        EXPECT_ASSERTION(cascade({wrong}).checkPlacement(), "stage 0 of 'pattern' reads outside");
+    }
+
+    // Changed after the ring took it.
+    Ring handMade;
+    handMade.base.addStrongClassifier(misplaced[0].first);
+    EXPECT_ASSERTION(PatternDetector(&handMade.ring, {}, Side::BOTH, {1, 1, 0.2f, {}}),
+                     "stage 3 of 'pattern' reads outside the window Size(25, 21): the RMCT "
+                     "point PointI(0, 21)");
+}
+
+TEST(PatternDetector, TakesACascadeThatReachesTheEdgesOfItsWindow) {
+    using namespace HandMade;
+    const auto any = [] { return votesFor(128, 300); };
+    CascadedClassifier edges = cascade({stage(0, rmct(24, 20, any()), rmct(0, 0, any()),
+                                              haar({0, 0, 25, 21}, {24, 20, 25, 21}, any()),
+                                              hog({0, 0, 25, 21}, {24, 0, 25, 21}, 5, any()))});
+    std::vector<CascadedClassifier*> cascades = {&edges};
+    ClassifierRing ring(cascades);
+    PatternDetector detector(&ring, {}, Side::BOTH, {1, 1, 0.2f, {}});
+    detector.addClassifier(&edges);
+    detector.setMotionOptimization(&edges);
+    detector.setMotionOptimization(nullptr);
+    EXPECT_EQ(ring.getClassifiers({}, Side::BOTH).size(), 8u);
+}
+
 }  // namespace

@@ -19,16 +19,16 @@ uchar computeRmctPixel(const uchar* pixel, const int* offsets);
 /// The number of set bits of each byte value.
 const uchar* getNumbits256();
 
-/// Writes the number of differing bits inside `rect`, all of `source1` for one without area, into
-/// an existing `destination`, which may hold the very pixels of a source but share no other byte
-/// with it.
+/// Writes the number of differing bits of each byte inside `rect`, all of `source1` for one without
+/// area, into the same byte of an existing `destination`, which may hold the very pixels of a
+/// source but share no other byte with it. Asserts that the three have as many bytes a pixel.
 void bitDiff(const Image& source1, const Image& source2, Image& destination,
              const Rect& rect = Rect());
 
 /// The number of differing bits in two windows, `width` bytes wide, with the given corners.
 int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x2, int y2,
                int width, int height);
-/// For two whole images of one mode and size.
+/// For two whole images of one mode and size, every byte of a pixel counted.
 int bitDiffSum(const Image& source1, const Image& source2);
 
 }  // namespace ZR

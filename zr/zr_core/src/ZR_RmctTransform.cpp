@@ -180,6 +180,7 @@ void bitDiff(const Image& source1, const Image& source2, Image& destination, con
     for (const Image* image : {&source1, &source2, &std::as_const(destination)}) {
         ZR_CHECK_FOR_CREATION(*image);
         ZR_ASSERT_CONTAINS(image->rect(), area);
+        ZR_ASSERT_EQ(image->depth(), source1.depth(), "bytes a pixel");
     }
     // Each byte is read before it is written: the destination may hold the very pixels of a
     // source, but no other of their bytes.
@@ -189,7 +190,11 @@ void bitDiff(const Image& source1, const Image& source2, Image& destination, con
     if (!isAtTheSamePlace(source2, destination)) {
         ZR_CHECK_DISTINCT(source2, destination);
     }
-    forEachRow(area, bitDiffRow, source1, source2, destination);
+    const int depth = source1.depth();
+    const auto countRow = [depth](int width, const uchar* a, const uchar* b, uchar* target) {
+        bitDiffRow(width * depth, a, b, target);
+    };
+    forEachRow(area, countRow, source1, source2, destination);
 }
 
 int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x2, int y2,
@@ -210,7 +215,8 @@ int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x
 int bitDiffSum(const Image& source1, const Image& source2) {
     ZR_CHECK_COLOR_MODE(source1, (source2).colorMode());
     ZR_CHECK_SIZE(source1, (source2).size());
-    return bitDiffSum(source1, source2, 0, 0, 0, 0, source1.width(), source1.height());
+    return bitDiffSum(source1, source2, 0, 0, 0, 0, source1.width() * source1.depth(),
+                      source1.height());
 }
 
 }  // namespace ZR

@@ -68,6 +68,35 @@ TEST(Rmct, CountsDifferingBits) {
     EXPECT_ASSERTION(bitDiffSum(codes, small), "but need Size(4, 3)");
 }
 
+TEST(Rmct, CountsDifferingBitsInEveryByteOfWiderPixels) {
+    for (int mode = COLOR_MODE_MONO; mode < COLOR_MODE_END; ++mode) {
+        const auto colorMode = static_cast<ColorMode>(mode);
+        SCOPED_TRACE(colorMode);
+        for (const int width : {1, 4, 13}) {
+            const GuardedImage a(randomImage(Size(width, 3), colorMode, 1), 5);
+            const GuardedImage b(randomImage(a.size(), colorMode, 2));
+            const Bytes bytesOfA = elementsOf(a);
+            const Bytes bytesOfB = elementsOf(b);
+            Bytes expected(bytesOfA.size());
+            int total = 0;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                expected[i] = static_cast<uchar>(std::bitset<8>(bytesOfA[i] ^ bytesOfB[i]).count());
+                total += expected[i];
+            }
+            GuardedImage counts(a.size(), colorMode);
+            bitDiff(a, b, counts);
+            EXPECT_EQ(elementsOf(counts), expected) << width;
+            EXPECT_EQ(bitDiffSum(a, b), total) << width;
+        }
+    }
+    const Image bgr = uniformImage(Size(4, 1), COLOR_MODE_BGR, 0);
+    EXPECT_EQ(bitDiffSum(bgr, uniformImage(bgr.size(), COLOR_MODE_BGR, 0xff)), 96);
+    Image mono(bgr.size(), COLOR_MODE_MONO);
+    EXPECT_ASSERTION(bitDiff(bgr, bgr, mono), "bytes a pixel");
+    Image wide = bgr;
+    EXPECT_ASSERTION(bitDiff(mono, mono, wide), "bytes a pixel");
+}
+
 TEST(Rmct, CountsDifferingBitsInPlaceOrBesideButNotShifted) {
     const Image canvas = randomImage(Size(40, 3), COLOR_MODE_RMCT);
     Image a;

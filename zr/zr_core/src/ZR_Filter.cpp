@@ -1,5 +1,9 @@
 #include "ZR_Filter.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+
 #include "ZR_ArithmeticOperations.h"
 #include "ZR_Assert.h"
 #include "ZR_FloatFilter.h"
@@ -43,6 +47,41 @@ void checkAccumulator(const Image& dst, const Size& size) {
     ZR_ASSERT_CONTAINS(dst.rect(), Rect(size));
 }
 
+/// The kernels load whole floats, and an ARMv7 float load faults at an address that is not a
+/// multiple of four, while a reference may start at any byte.
+bool isAligned(const Image& image) {
+    return reinterpret_cast<uintptr_t>(image.data()) % alignof(float) == 0;
+}
+
+bool areAligned(std::initializer_list<const Image*> images) {
+    return std::all_of(images.begin(), images.end(),
+                       [](const Image* image) { return isAligned(*image); });
+}
+
+/// `image`, or an owned copy of it when its rows are not aligned: owned pixels are.
+const Image& aligned(const Image& image, Image& copy) {
+    if (isAligned(image)) {
+        return image;
+    }
+    copy = image;
+    return copy;
+}
+
+/// The same for an image that is written: the caller writes `copy` back when it is used.
+Image& aligned(Image& image, Image& copy) {
+    if (isAligned(image)) {
+        return image;
+    }
+    copy = image;
+    return copy;
+}
+
+void writeBack(const Image& copy, Image& image) {
+    if (copy.isCreated()) {
+        image = copy;  // Written through: the two have one size and mode.
+    }
+}
+
 }  // namespace
 
 void applyFilter(const Image& source, Image& target, const Image& filter) {
@@ -56,6 +95,13 @@ void applyFilter(const Image& source, Image& target, const Image& filter) {
     target.create(size, COLOR_MODE_FLOAT);
     CHECK_PACKED(source, "source");
     CHECK_PACKED(filter, "filter");
+
+    if (!areAligned({&source, &filter, &target})) {
+        Image sourceCopy, filterCopy, result;
+        applyFilter(aligned(source, sourceCopy), result, aligned(filter, filterCopy));
+        target = result;
+        return;
+    }
 
     auto correlate = applyFilter_3x3_step4;
     if (!isFast(filter, 1)) {
@@ -74,16 +120,30 @@ void applyFilterAdd(const Image& srcImg, Image& dst, const Image& filter, Image&
     CHECK_PACKED(srcImg, "srcImg");
     CHECK_PACKED(filter, "filter");
     const Size size = outputSize(srcImg, filter, step);
-
-    if (isFast(filter, step)) {
+    const bool fast = isFast(filter, step);
+    if (fast) {
         checkAccumulator(dst, size);
+    } else {
+        ZR_CHECK_SIZE(tmpImg, size);
+        CHECK_PACKED(tmpImg, "tmpImg");
+    }
+    // The fast path leaves the scratch image alone.
+    if (!areAligned({&srcImg, &filter, &dst}) || !(fast || isAligned(tmpImg))) {
+        Image srcCopy, filterCopy, dstCopy, tmpCopy;
+        Image& scratch = fast ? tmpImg : aligned(tmpImg, tmpCopy);
+        applyFilterAdd(aligned(srcImg, srcCopy), aligned(dst, dstCopy), aligned(filter, filterCopy),
+                       scratch, coef, step);
+        writeBack(dstCopy, dst);
+        writeBack(tmpCopy, tmpImg);
+        return;
+    }
+
+    if (fast) {
         applyFilterAddResToDst_Flt3x3_step4_StLen1_x3264(
             srcImg.row<float>(0), dst.row<float>(0), srcImg.width(), srcImg.height(),
             weightsOf(filter), 3, 3, coef, srcImg.width(), floatStride(dst));
         return;
     }
-    ZR_CHECK_SIZE(tmpImg, size);
-    CHECK_PACKED(tmpImg, "tmpImg");
     applyFilter(srcImg.row<float>(0), tmpImg.row<float>(0), srcImg.width(), srcImg.height(),
                 weightsOf(filter), filter.width(), filter.height(), coef, step);
     addImagesF(dst, tmpImg, dst);
@@ -107,6 +167,15 @@ void applyFilterAdd(const Image& srcImg, Image& dst0, Image& dst1, const Image& 
     const Size size = outputSize(srcImg, filter0, step);
     checkAccumulator(dst0, size);
     checkAccumulator(dst1, size);
+    if (!areAligned({&srcImg, &filter0, &filter1, &dst0, &dst1})) {
+        Image srcCopy, filterCopy0, filterCopy1, dstCopy0, dstCopy1;
+        applyFilterAdd(aligned(srcImg, srcCopy), aligned(dst0, dstCopy0), aligned(dst1, dstCopy1),
+                       aligned(filter0, filterCopy0), aligned(filter1, filterCopy1), tmpImg0,
+                       tmpImg1, coef0, coef1, step);
+        writeBack(dstCopy0, dst0);
+        writeBack(dstCopy1, dst1);
+        return;
+    }
     applyFilterAdd(srcImg.row<float>(0), dst0.row<float>(0), dst1.row<float>(0), srcImg.width(),
                    srcImg.height(), weightsOf(filter0), weightsOf(filter1), 3, 3, coef0, coef1,
                    srcImg.width(), floatStride(dst0), floatStride(dst1), step);

@@ -20,6 +20,17 @@ Image corner(int side) {
 
 const Image RAMP = floats({11, 7}, 1, 20, 0);
 
+/// A reference to a copy of `image` that starts `offset` bytes past an aligned address, in memory
+/// that `storage` keeps.
+Image shifted(const Image& image, int offset, std::vector<uchar>& storage) {
+    const unsigned rowBytes = image.rowBytes();
+    storage.assign(rowBytes * image.height() + sizeof(float), 0);
+    Image view;
+    view.createRef(storage.data() + offset, image.size(), image.colorMode(), rowBytes);
+    view = image;
+    return view;
+}
+
 TEST(Filter, CorrelatesIntoAViewWithoutFlippingTheKernel) {
     for (const int side : {1, 3, 7}) {
         GuardedImage target(Size(12 - side, 8 - side), COLOR_MODE_FLOAT);
@@ -45,6 +56,55 @@ TEST(Filter, AddsToViewsOnEveryPath) {
         EXPECT_SAME_BYTES(dst0, floats(size0, step, 20 * step, 101));
         EXPECT_SAME_BYTES(dst1, floats(size1, step, 20 * step, 202));
     }
+}
+
+TEST(Filter, ReadsAndWritesRowsThatAreNotAligned) {
+    const Image source = randomImage({13, 9}, COLOR_MODE_FLOAT, 1);
+    for (const int side : {3, 5}) {
+        const Image filter = randomImage({side, side}, COLOR_MODE_FLOAT, 2);
+        const Size size(14 - side, 10 - side);
+        Image expected;
+        applyFilter(source, expected, filter);
+        Image expectedSum = randomImage(size, COLOR_MODE_FLOAT, 3);
+        Image expectedOther = randomImage(size, COLOR_MODE_FLOAT, 4);
+        Image scratch(size, COLOR_MODE_FLOAT);
+        Image otherScratch(size, COLOR_MODE_FLOAT);
+        const Image sum = expectedSum;
+        const Image other = expectedOther;
+        applyFilterAdd(source, expectedSum, filter, scratch, 0.5f, 1);
+        applyFilterAdd(source, expectedSum, expectedOther, filter, filter, scratch, otherScratch,
+                       0.25f, -1, 1);
+        for (const int offset : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << side << " " << offset);
+            std::vector<uchar> memory[6];
+            const Image sourceView = shifted(source, offset, memory[0]);
+            const Image filterView = shifted(filter, offset, memory[1]);
+            Image target = shifted(expected, offset, memory[2]);
+            applyFilter(sourceView, target, filterView);
+            EXPECT_SAME_BYTES(target, expected);
+
+            Image sumView = shifted(sum, offset, memory[3]);
+            Image otherView = shifted(other, offset, memory[4]);
+            Image scratchView = shifted(scratch, offset, memory[5]);
+            applyFilterAdd(sourceView, sumView, filterView, scratchView, 0.5f, 1);
+            applyFilterAdd(sourceView, sumView, otherView, filterView, filterView, scratchView,
+                           scratchView, 0.25f, -1, 1);
+            EXPECT_SAME_BYTES(sumView, expectedSum);
+            EXPECT_SAME_BYTES(otherView, expectedOther);
+        }
+    }
+
+    // With a step, the correlation passes through the scratch image.
+    const Image filter = randomImage({3, 3}, COLOR_MODE_FLOAT, 2);
+    Image expected = randomImage({6, 4}, COLOR_MODE_FLOAT, 3);
+    Image scratch(expected.size(), COLOR_MODE_FLOAT);
+    std::vector<uchar> memory[3];
+    Image sumView = shifted(expected, 2, memory[0]);
+    Image scratchView = shifted(scratch, 1, memory[1]);
+    applyFilterAdd(source, expected, filter, scratch, 2, 2);
+    applyFilterAdd(shifted(source, 3, memory[2]), sumView, filter, scratchView, 2, 2);
+    EXPECT_SAME_BYTES(sumView, expected);
+    EXPECT_SAME_BYTES(scratchView, scratch);
 }
 
 TEST(Filter, AddingChecksEverySizeFirst) {

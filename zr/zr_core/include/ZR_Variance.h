@@ -7,7 +7,7 @@
 
 namespace ZR {
 
-/// The sample variance (divisor n - 1); 0 for fewer than two values.
+/// The sample variance (divisor n - 1), taken about the mean; 0 for fewer than two values.
 float variance(const float* values, int n);
 /// The mean squared distance from the centroid (divisor n).
 float variance(const std::vector<Point>& points);

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <numeric>
-
-#include "ZR_Neon.h"
-#include "ZR_OrderedSums.h"
 
 namespace ZR {
 namespace {
@@ -56,53 +54,51 @@ void weightedCovariance(const std::vector<P>& points, const std::vector<float>& 
     divideUnlessZero(result, std::accumulate(weights.begin(), weights.end(), 0.f));
 }
 
-/// The sums of x and y, and of their squares, in one lane each.
-struct PointSums {
-    int64x2_t values = vdupq_n_s64(0);
-    uint64x2_t squares = vdupq_n_u64(0);
-
-    void add(int32x2_t point) {
-        values = vaddw_s32(values, point);
-        squares = vaddq_u64(squares, vreinterpretq_u64_s64(vmull_s32(point, point)));
-    }
-
-    void addTwo(int32x4_t points) {
-        add(vget_low_s32(points));
-        add(vget_high_s32(points));
-    }
-};
+/// In float, or infinite beyond its range.
+float toFloat(double value) {
+    return value > std::numeric_limits<float>::max() ? std::numeric_limits<float>::infinity()
+                                                     : static_cast<float>(value);
+}
 
 }  // namespace
+
+// Both sum the squares of the deviations from the mean, in double: the sum of the squares less
+// the square of the sum, in float, leaves nothing of a small spread far from zero.
 
 float variance(const float* values, int n) {
     if (n < 2) {
         return 0;
     }
-    const float sum = orderedSum(values, n);
-    const float squares = orderedDot(values, values, n);
-    return std::max((squares - sum * sum / static_cast<float>(n)) / static_cast<float>(n - 1), 0.f);
+    const double mean = std::accumulate(values, values + n, 0.0) / n;
+    double squares = 0;
+    for (int i = 0; i < n; ++i) {
+        const double deviation = values[i] - mean;
+        squares += deviation * deviation;
+    }
+    return toFloat(squares / (n - 1));
 }
 
 float variance(const std::vector<Point>& points) {
     if (points.size() < 2) {
         return 0;
     }
-    const auto coordinates = [&](size_t k) { return reinterpret_cast<const int32_t*>(&points[k]); };
-    PointSums sums;
-    size_t k = 0;
-    for (; k + 4 <= points.size(); k += 4) {
-        sums.addTwo(vld1q_s32(coordinates(k)));
-        sums.addTwo(vld1q_s32(coordinates(k + 2)));
+    // Sums of ints in 64 bits are exact.
+    int64_t sumX = 0;
+    int64_t sumY = 0;
+    for (const Point& point : points) {
+        sumX += point.x;
+        sumY += point.y;
     }
-    for (; k < points.size(); ++k) {
-        sums.add(vld1_s32(coordinates(k)));
+    const auto n = static_cast<double>(points.size());
+    const double meanX = static_cast<double>(sumX) / n;
+    const double meanY = static_cast<double>(sumY) / n;
+    double squares = 0;
+    for (const Point& point : points) {
+        const double dx = point.x - meanX;
+        const double dy = point.y - meanY;
+        squares += dx * dx + dy * dy;
     }
-    const auto x = static_cast<double>(vgetq_lane_s64(sums.values, 0));
-    const auto y = static_cast<double>(vgetq_lane_s64(sums.values, 1));
-    const auto squares =
-        static_cast<float>(vgetq_lane_u64(sums.squares, 0) + vgetq_lane_u64(sums.squares, 1));
-    const auto n = static_cast<float>(points.size());
-    return std::max(squares / n - static_cast<float>(x * x + y * y) / n / n, 0.f);
+    return toFloat(squares / n);
 }
 
 void covariance(const std::vector<PointF>& points, const PointF& center, Matrix& result) {

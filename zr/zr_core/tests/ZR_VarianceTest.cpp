@@ -1,5 +1,8 @@
 #include "ZR_Variance.h"
 
+#include <climits>
+#include <numeric>
+
 #include "TestImages.h"
 #include "TestLog.h"
 
@@ -19,17 +22,35 @@ TEST(Variance, OfFloatsIsTheSampleVarianceAndNeverNegative) {
     EXPECT_GE(variance(std::vector(100, 1000.1f).data(), 100), 0);
 }
 
-TEST(Variance, OfFloatsSumsInAscendingOrder) {
-    for (int n = 2; n <= 50; ++n) {
-        const GuardedImage values(randomImage({n, 1}, COLOR_MODE_FLOAT, n));
-        float sum = 0;
-        float squares = 0;
-        for (const float value : elementsOf<float>(values)) {
-            sum += value;
-            squares += value * value;
-        }
-        EXPECT_EQ(variance(values.row<float>(0), n), (squares - sum * sum / n) / (n - 1)) << n;
+/// The variance of `values` about their mean in long double, with the divisor n - `lessDivisor`.
+long double exactVariance(const std::vector<long double>& values, int lessDivisor) {
+    const auto n = static_cast<long double>(values.size());
+    const long double mean = std::accumulate(values.begin(), values.end(), 0.0L) / n;
+    long double squares = 0;
+    for (const long double value : values) {
+        squares += (value - mean) * (value - mean);
     }
+    return squares / (n - lessDivisor);
+}
+
+TEST(Variance, OfFloatsIsNearTheExactOneNearZeroAndFarFromIt) {
+    for (int n = 2; n <= 50; ++n) {
+        for (const float offset : {0.f, 4000.f, -1e6f}) {
+            const GuardedImage values(randomImage({n, 1}, COLOR_MODE_FLOAT, n));
+            std::vector<float> shifted;
+            for (const float value : elementsOf<float>(values)) {
+                shifted.push_back(value + offset);
+            }
+            const long double exact = exactVariance({shifted.begin(), shifted.end()}, 1);
+            EXPECT_NEAR(variance(shifted.data(), n), exact, 1e-5 * exact + 1e-6) << n;
+        }
+    }
+    std::vector<float> spread;
+    for (int i = 0; i < 100; ++i) {
+        spread.push_back(4000 + static_cast<float>((i * 37) % 201 - 100) / 100);
+    }
+    const long double exact = exactVariance({spread.begin(), spread.end()}, 1);
+    EXPECT_NEAR(variance(spread.data(), 100), exact, 0.01 * exact);
 }
 
 TEST(Variance, OfPointsHoldsForEveryTailAndForLongLists) {
@@ -40,6 +61,22 @@ TEST(Variance, OfPointsHoldsForEveryTailAndForLongLists) {
         }
         EXPECT_NEAR(variance(points), 5 * (n * n - 1) / 12.0, 0.05) << n;
     }
+}
+
+TEST(Variance, OfPointsFarFromTheOriginIsNearTheExactOne) {
+    for (const int far : {3000, 1 << 20, INT_MAX - 2}) {
+        std::vector<Point> points;
+        std::vector<long double> xs;
+        std::vector<long double> ys;
+        for (int i = 0; i < 100; ++i) {
+            points.emplace_back(far + i % 3 - 1, far - (i * 7) % 3);
+            xs.push_back(points.back().x);
+            ys.push_back(points.back().y);
+        }
+        const long double exact = exactVariance(xs, 0) + exactVariance(ys, 0);
+        EXPECT_NEAR(variance(points), exact, 0.01 * exact) << far;
+    }
+    EXPECT_FLOAT_EQ(variance({Point(INT_MIN, INT_MIN), Point(INT_MAX, INT_MAX)}), 0x1p63f);
 }
 
 TEST(Variance, CovarianceIsTakenAboutTheGivenCentre) {

@@ -68,6 +68,10 @@ float gaussianValue(float x, float y) {
 
 void initGaussianFilter(Image& filter, int size, float sigmaX, float sigmaY, float angle) {
     ZR_CHECK_FILTER_SIZE();
+    // Neither would be raised to a least sigma, and every weight would be NaN.
+    ZR_ASSERT(!std::isnan(sigmaX) && !std::isnan(sigmaY),
+              "sigmas " << sigmaX << " and " << sigmaY << " are no numbers");
+    ZR_ASSERT(std::isfinite(angle), "angle " << angle << " is not finite");
     const float minSigma = angle == 0 ? MIN_SIGMA : MIN_TURNED_SIGMA;
     sigmaY = std::max(sigmaY < 0 ? sigmaX : sigmaY, minSigma);
     sigmaX = std::max(sigmaX, minSigma);
@@ -82,6 +86,7 @@ void initGaussianFilter(Image& filter, int size, float sigmaX, float sigmaY, flo
 void initGaussianFilter1d(Image& filter, int size, float sigma) {
     ZR_CHECK_FILTER_SIZE();
     ZR_ASSERT_NE(sigma, 0);
+    ZR_ASSERT(!std::isnan(sigma), "sigma " << sigma << " is no number");
     const auto weightAt = [sigma](int dx, int) {
         const float t = static_cast<float>(dx) / sigma;
         return std::exp(-(t * t) * 0.5f);

@@ -1,5 +1,7 @@
 #include "ZR_GaussianFilter.h"
 
+#include <cmath>
+
 #include "TestImages.h"
 #include "TestLog.h"
 #include "ZR_Math.h"
@@ -29,6 +31,31 @@ TEST(Gaussian, KernelsMatchWorkedValues) {
     EXPECT_ASSERTION(initGaussianFilter(kernel, -3, 1), "must be positive");
     EXPECT_ASSERTION(initGaussianFilter1d(kernel, 4, 1), "must be odd");
     EXPECT_ASSERTION(initGaussianFilter1d(kernel, 3, 0), "(sigma) != (0)");
+}
+
+TEST(Gaussian, RefusesSigmasThatAreNoNumbersAndAnglesThatAreNotFinite) {
+    Image kernel;
+    initGaussianFilter1d(kernel, 3, 1);
+    const Image before = kernel;
+    const struct {
+        float sigmaX, sigmaY, angle;
+        const char* complaint;
+    } cases[] = {{NAN, -1, 0, "sigmas nan and -1 are no numbers"},
+                 {1, NAN, 0, "sigmas 1 and nan are no numbers"},
+                 {1, -1, NAN, "angle nan is not finite"},
+                 {1, -1, INFINITY, "angle inf is not finite"}};
+    for (const auto& c : cases) {
+        EXPECT_ASSERTION(initGaussianFilter(kernel, 3, c.sigmaX, c.sigmaY, c.angle), c.complaint);
+        EXPECT_SAME_BYTES(kernel, before);
+    }
+    EXPECT_ASSERTION(initGaussianFilter1d(kernel, 3, NAN), "sigma nan is no number");
+    EXPECT_ASSERTION(GaussianFilter(3, NAN), "sigma nan is no number");
+
+    // An infinite sigma is a box.
+    initGaussianFilter(kernel, 3, INFINITY);
+    EXPECT_EQ(elementsOf<float>(kernel), std::vector<float>(9, 1 / 9.f));
+    initGaussianFilter1d(kernel, 3, -INFINITY);
+    EXPECT_EQ(elementsOf<float>(kernel), std::vector<float>(3, 1 / 3.f));
 }
 
 TEST(Gaussian, FiltersARectangleAsAnImageOfItsOwn) {

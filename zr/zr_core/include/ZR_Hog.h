@@ -24,6 +24,7 @@ const GradientTable& getHogSigned12();
 /// pixels.
 void computeIntegralHog(const uchar* data, int stride, Image& hog, const Rect& rect,
                         ColorMode mode);
+/// The same for an image of one byte a pixel, which it asserts.
 void computeIntegralHog(const Image& image, Image& hog, const Rect& rect, ColorMode mode);
 
 /// Writes the last digits of the 21 x 21 entries around the centre.

@@ -212,6 +212,8 @@ void computeIntegralHog(const uchar* data, int stride, Image& hog, const Rect& r
 
 void computeIntegralHog(const Image& image, Image& hog, const Rect& rect, ColorMode mode) {
     ZR_CHECK_FOR_CREATION(image);
+    // The gradients are taken between bytes.
+    ZR_ASSERT(image.depth() == 1, "a pixel of " << image.colorMode() << " is no byte");
     ZR_ASSERT_CONTAINS(image.rect(), rect);
     ZR_CHECK_DISTINCT(image, hog, Rect(-1, -1, rect.width(), rect.height()).size(), mode);
     computeIntegralHog(image.data(), static_cast<int>(image.pitch()), hog, rect, mode);

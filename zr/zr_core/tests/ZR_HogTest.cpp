@@ -6,6 +6,7 @@
 #include "TestImages.h"
 #include "TestLog.h"
 #include "ZR_Math.h"
+#include "ZR_Utils.h"
 
 namespace ZR {
 namespace {
@@ -74,7 +75,14 @@ TEST(Hog, RefusesBadModesAndRectangles) {
                      "incorrect color mode: COLOR_MODE_MONO");
     EXPECT_ASSERTION(computeIntegralHog(source, hog, Rect(0, 0, 6, 5), mode), "is out of");
     EXPECT_ASSERTION(computeIntegralHog(source, hog, Rect(4, 4, 1, 1), mode), "inverted");
+    for (const ColorMode wide : {COLOR_MODE_BGR, COLOR_MODE_FLOAT, COLOR_MODE_MONO16}) {
+        EXPECT_ASSERTION(
+            computeIntegralHog(randomImage(source.size(), wide), hog, source.rect(), mode),
+            "a pixel of " + toStr(wide) + " is no byte");
+    }
     EXPECT_FALSE(hog.isCreated());
+    computeIntegralHog(randomImage(source.size(), COLOR_MODE_RMCT), hog, source.rect(), mode);
+    EXPECT_EQ(hog.size(), Size(6, 6));
 }
 
 }  // namespace

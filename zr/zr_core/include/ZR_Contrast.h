@@ -11,6 +11,9 @@ namespace ZR {
 /// edges. `integral` is the source's.
 void adaptiveImage(const Image& integral, const Image& source, Image& destination, int blockSize);
 
+// The next two write only `rect`: the rest of a destination that they create is uninitialised,
+// and that of one of the source's size stays as it was.
+
 /// Spreads the values of `rect` over 0 to 255. A single value is copied, but 255 becomes 0.
 void equalizeHistogram(const Image& source, Image& destination, const Rect& rect = Rect());
 

@@ -207,10 +207,13 @@ void NnTracker::fixSVMVerify(ZR::Image& patch, ZR::LocationState& location, bool
     for (int i = 0; i < nnResults.size(); ++i) {
         features[i] = {i + 1, nnResults.data()[i]};
     }
-    const double label =
-        SVMDetector::svm_predict(&parameters_.svmModel, features.data(), svmThreshold);
-
-    verified = std::abs(label - SVM_OBJECT_LABEL) <= SVM_LABEL_TOLERANCE;
+    // Outputs that are not finite say nothing of the patch, whichever label the model's decision
+    // would then fall to.
+    const bool finite = std::all_of(nnResults.data(), nnResults.data() + nnResults.size(),
+                                    [](float output) { return std::isfinite(output); });
+    verified = finite && std::abs(SVMDetector::svm_predict(&parameters_.svmModel, features.data(),
+                                                           svmThreshold) -
+                                  SVM_OBJECT_LABEL) <= SVM_LABEL_TOLERANCE;
     score = verified ? 1 : 0;
     if (!verified) {
         location.reset();

@@ -1,6 +1,7 @@
 // The modes that leave their findings in the state aggregator.
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "NnTracker.h"
@@ -93,7 +94,13 @@ void NnTracker::fixSkeletonFromHeatMaps(ZR::Image& patch, ZR::LocationState& loc
         point = location.getPoint(patch.size(), point);
     }
     score = *std::min_element(scores.begin(), scores.end());
-    if (score <= parameters_.threshold) {
+    // A map with a NaN or an infinity places nothing, whatever the other maps score.
+    const bool finite =
+        std::all_of(scores.begin(), scores.end(), [](float each) { return std::isfinite(each); }) &&
+        std::all_of(points.begin(), points.end(), [](const ZR::PointF& point) {
+            return std::isfinite(point.x) && std::isfinite(point.y);
+        });
+    if (!finite || score <= parameters_.threshold) {
         points.clear();
     }
 }

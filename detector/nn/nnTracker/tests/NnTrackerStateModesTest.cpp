@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "TrackerTesting.h"
 #include "ZR_Utils.h"
@@ -155,6 +156,23 @@ TEST_F(NnTrackerStates, HeatMapsGiveTheCentreOfMassAroundEachPeak) {
     EXPECT_TRUE(state<ZR::SkeletonState>().empty());
     ASSERT_EQ(state<ZR::ScoresState>().size(), 2u);
     EXPECT_NEAR(state<ZR::ScoresState>()[0], 45, 0.001f);
+}
+
+TEST_F(NnTrackerStates, HeatMapsThatAreNotFiniteNearTheirPeaksPlaceNoPoints) {
+    for (const float wrong : {NAN, INFINITY}) {
+        for (const int at : {8, 10}) {
+            Blob maps = emptyHeatMaps(2);
+            *maps.data(0, 0, 3, 5) = 30;
+            *maps.data(0, 1, 0, 10) = 40;
+            *maps.data(0, 1, 0, at) = wrong;
+            run(nodeOf(Mode::HEAT_MAP_SKELETON, heatMapNetwork(maps), 1), box(50, 40, 89, 57));
+            EXPECT_TRUE(state<ZR::SkeletonState>().empty()) << wrong << " " << at;
+        }
+    }
+    Blob maps = emptyHeatMaps(1);
+    std::fill_n(maps.data(), maps.size(), NAN);
+    run(nodeOf(Mode::HEAT_MAP_SKELETON, heatMapNetwork(maps), -1), box(50, 40, 89, 57));
+    EXPECT_TRUE(state<ZR::SkeletonState>().empty());
 }
 
 TEST_F(NnTrackerStates, ABlankHeatMapPointsAtItsCornerAndNoMapIsRefused) {

@@ -1,5 +1,7 @@
 #include "NnTracker.h"
 
+#include <cmath>
+
 #include "TestAllocations.h"
 #include "TrackerTesting.h"
 #include "ZR_ImageTransform.h"
@@ -140,6 +142,19 @@ TEST(NnTracker, SvmVerifierAcceptsLabelOneAlone) {
     EXPECT_ASSERTION(track(trackerOf(Mode::SVM_VERIFIER, answering({})), HAND),
                      "`(nnResults.size()) >= (1)`");
     EXPECT_ASSERTION(track(trackerOf(Mode::SVM_VERIFIER, answering({1})), HAND), "nr_class");
+}
+
+TEST(NnTracker, SvmVerifierRefusesOutputsThatAreNotFinite) {
+    // With the background first, a decision that is NaN would fall to the object's label.
+    const SecondFeatureSvm svm(0, 1);
+    for (const float wrong : {NAN, INFINITY, -INFINITY}) {
+        const NnTracker tracker(
+            {Mode::SVM_VERIFIER, answering({-8, wrong, 9}), {}, {}, 0, false, false, svm.model, 3});
+        const Outcome outcome = track(tracker, HAND);
+        EXPECT_FALSE(outcome.verified) << wrong;
+        EXPECT_EQ(outcome.score, 0);
+        EXPECT_BOX(outcome.location, NOWHERE);
+    }
 }
 
 TEST(NnTracker, CutsThePatchAtTheRelativeLocationAndMapsBack) {

@@ -9,12 +9,17 @@
 // may lie anywhere, so the mirrored coordinates saturate; one outside the window stays outside.
 
 /// `width - x`, saturated.
-constexpr int mirrored(int width, int x) {
-    return ZR::saturateCast<int>(int64_t{width} - x);
+constexpr int mirrored(int64_t width, int x) {
+    return ZR::saturateCast<int>(width - x);
+}
+
+/// The last column of a window, which a side of `INT_MIN` puts below the range of `int`.
+constexpr int64_t lastColumn(const ZR::Size& size) {
+    return int64_t{size.width} - 1;
 }
 
 constexpr ZR::Point rotatePointOnSize(const ZR::Point& p, const ZR::Size& size) {
-    return {p.y, mirrored(size.width - 1, p.x)};
+    return {p.y, mirrored(lastColumn(size), p.x)};
 }
 
 constexpr ZR::Rect rotateRectOnSize(const ZR::Rect& r, const ZR::Size& size) {
@@ -22,7 +27,7 @@ constexpr ZR::Rect rotateRectOnSize(const ZR::Rect& r, const ZR::Size& size) {
 }
 
 constexpr ZR::Point flipPointOnSize(const ZR::Point& p, const ZR::Size& size) {
-    return {mirrored(size.width - 1, p.x), p.y};
+    return {mirrored(lastColumn(size), p.x), p.y};
 }
 
 constexpr ZR::Rect flipRectOnSize(const ZR::Rect& r, const ZR::Size& size) {

@@ -25,8 +25,9 @@ void ClassifierProperties::setMonoSize(const ZR::Size& monoSize) {
 
 void ClassifierProperties::setObjectCenter(const ZR::Point& center) {
     ZR_ASSERT(baseSize_.area(), "set baseSize firts");
-    objectRect_ = ZR::Rect(baseSize_).shifted(center.x - baseSize_.width / 2,
-                                              center.y - baseSize_.height / 2);
+    // Wraps at the limits of int, as the rectangle does.
+    const ZR::Point corner = center - ZR::Point(baseSize_.width / 2, baseSize_.height / 2);
+    objectRect_ = ZR::Rect(baseSize_).shifted(corner.x, corner.y);
     objectCenter_ = center;
 }
 

@@ -1,4 +1,5 @@
 #include "CascadeTesting.h"
+#include "WindowGeometry.h"
 
 namespace {
 
@@ -43,6 +44,22 @@ TEST(ClassifierProperties, TurnsMirrorsAndScalesThePlaceOfTheObject) {
     EXPECT_EQ(original.getObjectRect(), ZR::Rect(4, 25, 19, 36));
     EXPECT_EQ(original.getBaseSize(), ZR::Size(10, 7));
     EXPECT_ASSERTION(ClassifierProperties().setMonoSize({0, 5}), "set baseSize firts");
+}
+
+TEST(ClassifierProperties, PlacesTheObjectAndTurnsPointsAtTheLimitsOfInt) {
+    ClassifierProperties properties = pose(Side::RIGHT, 0);
+    properties.setBaseSize({10, 7});
+    properties.setObjectCenter({INT_MIN, 0});
+    EXPECT_EQ(properties.getObjectCenter(), ZR::Point(INT_MIN, 0));
+    EXPECT_EQ(properties.getObjectRect(), ZR::Rect(INT_MAX - 4, -3, INT_MIN + 5, 4));
+
+    // Mirrored coordinates saturate, so that a point outside the window stays outside.
+    volatile int least = INT_MIN;  // Unknown to the compiler, which would work the sums out.
+    const ZR::Size widest(least, 5);
+    EXPECT_EQ(rotatePointOnSize({3, 4}, widest), ZR::Point(4, INT_MIN));
+    EXPECT_EQ(rotatePointOnSize({INT_MIN, 4}, widest), ZR::Point(4, -1));
+    EXPECT_EQ(flipPointOnSize({3, 4}, widest), ZR::Point(INT_MIN, 4));
+    EXPECT_EQ(flipPointOnSize({-5, 4}, {INT_MAX, 5}), ZR::Point(INT_MAX, 4));
 }
 
 TEST(ClassifierProperties, FindsTheTransformationToAnotherPose) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ZR_BaseSize.h"
 #include "ZR_Math.h"
 #include "ZR_Stream.h"
 
@@ -15,18 +16,25 @@ struct BasePoint {
     constexpr BasePoint() = default;
     constexpr BasePoint(T x, T y) : x(x), y(y) {}
 
+    // Integer points wrap at the limits of `T`, as rectangles do.
     constexpr BasePoint operator+(const BasePoint& other) const {
-        return BasePoint(x + other.x, y + other.y);
+        return BasePoint(wrap(Wide{x} + other.x), wrap(Wide{y} + other.y));
     }
     constexpr BasePoint operator-(const BasePoint& other) const {
-        return BasePoint(x - other.x, y - other.y);
+        return BasePoint(wrap(Wide{x} - other.x), wrap(Wide{y} - other.y));
     }
-    constexpr BasePoint operator*(T factor) const { return BasePoint(x * factor, y * factor); }
+    constexpr BasePoint operator*(T factor) const {
+        return BasePoint(wrap(Wide{x} * factor), wrap(Wide{y} * factor));
+    }
     constexpr BasePoint operator/(T divisor) const { return BasePoint(x / divisor, y / divisor); }
 
     /// Exact, for float points too.
     constexpr bool operator==(const BasePoint& other) const { return x == other.x && y == other.y; }
     constexpr bool operator!=(const BasePoint& other) const { return !(*this == other); }
+
+private:
+    using Wide = detail::Wide<T>;
+    static constexpr T wrap(Wide value) { return static_cast<T>(value); }
 };
 
 template <typename T>

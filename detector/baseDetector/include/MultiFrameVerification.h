@@ -67,7 +67,8 @@ private:
     int sumVotes() const;
 
     Parameters parameters_;
-    int frameCounter_ = -1;
+    /// In 64 bits, which no device's frames fill: every count keeps its place in both cycles.
+    int64_t frameCounter_ = -1;
     /// Hits on a right object less all others, since tracking began.
     int sideBalance_ = 0;
     ZR::LocationState lastLocation_;

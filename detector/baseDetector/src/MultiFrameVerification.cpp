@@ -89,7 +89,7 @@ ZR::DetectRegion MultiFrameVerification::getTriggerDetectRegion(
     ZR::DetectRegion trigger = region;
     trigger.rect = grown(data.mono.rect(), parameters_.triggerScale);
     if (parameters_.sweepAngles) {
-        const int first = frameCounter_ % (360 / SWEEP_STEP) * SWEEP_STEP - 180;
+        const int first = static_cast<int>(frameCounter_ % (360 / SWEEP_STEP)) * SWEEP_STEP - 180;
         trigger.angleRange = ZR::AngleRange(first, first + SWEEP_WINDOW);
     }
     return trigger;

@@ -1,5 +1,6 @@
 #include "MultiFrameVerification.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "ScriptedDetector.h"
@@ -98,6 +99,22 @@ TEST(MultiFrameVerification, SweepsTheAnglesOverTheGrownImage) {
         EXPECT_EQ(search.rect, ZR::Rect(-50, -25, 250, 125));
     }
     EXPECT_EQ(firstAngles, (std::vector<int>{-180, 120, 60, 0, -60, -120, -180}));
+}
+
+TEST(MultiFrameVerification, KeepsItsTriggerPeriodBeyondTwoToTheThirtyOneFrames) {
+    // Two years of frames at thirty a second. The frame after them is the third trigger of this
+    // period, which makes it the only search that they need.
+    constexpr int64_t FRAMES = int64_t{1} << 31;
+    constexpr int PERIOD = (FRAMES + 1) / 3;
+    Rig rig{Parameters(PERIOD)};
+    const ZR::DetectRegion region;
+    int searches = 0;
+    for (int64_t frame = 0; frame <= FRAMES; ++frame) {
+        searches += !rig.verifier.getDataRoi(rig.data, region).isEmpty();
+    }
+    EXPECT_EQ(searches, 3);
+    EXPECT_FALSE(rig.verifier.getDataRoi(rig.data, region).isEmpty());
+    EXPECT_TRUE(rig.verifier.getDataRoi(rig.data, region).isEmpty());
 }
 
 TEST(MultiFrameVerification, RefusesWhatItCannotRunWith) {

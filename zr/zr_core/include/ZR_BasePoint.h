@@ -1,12 +1,28 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
-#include "ZR_BaseSize.h"
 #include "ZR_Math.h"
 #include "ZR_Stream.h"
 
 namespace ZR {
+
+namespace detail {
+
+/// What integer coordinates are computed in: unsigned arithmetic of the same width wraps, and costs
+/// what the signed does.
+template <typename T, bool = std::is_integral_v<T>>
+struct Wrapping {
+    using type = T;
+};
+
+template <typename T>
+struct Wrapping<T, true> {
+    using type = std::make_unsigned_t<std::common_type_t<T, int>>;
+};
+
+}  // namespace detail
 
 template <typename T>
 struct BasePoint {
@@ -18,13 +34,13 @@ struct BasePoint {
 
     // Integer points wrap at the limits of `T`, as rectangles do.
     constexpr BasePoint operator+(const BasePoint& other) const {
-        return BasePoint(wrap(Wide{x} + other.x), wrap(Wide{y} + other.y));
+        return BasePoint(wrap(Wide(x) + Wide(other.x)), wrap(Wide(y) + Wide(other.y)));
     }
     constexpr BasePoint operator-(const BasePoint& other) const {
-        return BasePoint(wrap(Wide{x} - other.x), wrap(Wide{y} - other.y));
+        return BasePoint(wrap(Wide(x) - Wide(other.x)), wrap(Wide(y) - Wide(other.y)));
     }
     constexpr BasePoint operator*(T factor) const {
-        return BasePoint(wrap(Wide{x} * factor), wrap(Wide{y} * factor));
+        return BasePoint(wrap(Wide(x) * Wide(factor)), wrap(Wide(y) * Wide(factor)));
     }
     constexpr BasePoint operator/(T divisor) const { return BasePoint(x / divisor, y / divisor); }
 
@@ -33,7 +49,7 @@ struct BasePoint {
     constexpr bool operator!=(const BasePoint& other) const { return !(*this == other); }
 
 private:
-    using Wide = detail::Wide<T>;
+    using Wide = typename detail::Wrapping<T>::type;
     static constexpr T wrap(Wide value) { return static_cast<T>(value); }
 };
 

@@ -121,8 +121,12 @@ struct GradientRun {
         constexpr int LANES = 8;
         if (count < LANES) {
             for (int i = 0; i < count; ++i) {
-                const Point entry = detail::sobelAt(pixels + i, stride) / 4 + Point(CENTRE, CENTRE);
-                offsets[i] = entry.x << TABLE_ROW_BITS | entry.y;
+                // In plain ints, which a quarter of a Sobel derivative keeps far from their
+                // limits: the compiler then folds the sums into the addressing.
+                const Point gradient = detail::sobelAt(pixels + i, stride);
+                const int column = gradient.x / 4 + CENTRE;
+                const int row = gradient.y / 4 + CENTRE;
+                offsets[i] = column << TABLE_ROW_BITS | row;
             }
             return;
         }

@@ -58,6 +58,9 @@ public:
     void stopTracking() { votes_.reset(); }
 
 private:
+    /// A test's way to the frame count, which only two years of frames would bring to its limits.
+    friend struct MultiFrameVerificationProbe;
+
     bool isTriggerFrame() const { return frameCounter_ % parameters_.triggerPeriod == 0; }
     ZR::DetectRegion getTriggerDetectRegion(const DetectorData& data,
                                             const ZR::DetectRegion& region) const;

@@ -6,6 +6,13 @@
 #include "ScriptedDetector.h"
 #include "TestLog.h"
 
+/// Starts the count of a verifier where a test needs it.
+struct MultiFrameVerificationProbe {
+    static void setFrameCount(MultiFrameVerification& verifier, int64_t count) {
+        verifier.frameCounter_ = count;
+    }
+};
+
 namespace {
 
 using Parameters = MultiFrameVerification::Parameters;
@@ -101,20 +108,19 @@ TEST(MultiFrameVerification, SweepsTheAnglesOverTheGrownImage) {
     EXPECT_EQ(firstAngles, (std::vector<int>{-180, 120, 60, 0, -60, -120, -180}));
 }
 
-TEST(MultiFrameVerification, KeepsItsTriggerPeriodBeyondTwoToTheThirtyOneFrames) {
-    // Two years of frames at thirty a second. The frame after them is the third trigger of this
-    // period, which makes it the only search that they need.
-    constexpr int64_t FRAMES = int64_t{1} << 31;
-    constexpr int PERIOD = (FRAMES + 1) / 3;
-    Rig rig{Parameters(PERIOD)};
-    const ZR::DetectRegion region;
-    int searches = 0;
-    for (int64_t frame = 0; frame <= FRAMES; ++frame) {
-        searches += !rig.verifier.getDataRoi(rig.data, region).isEmpty();
+TEST(MultiFrameVerification, KeepsItsTriggerPeriodAndSweepBeyondTwoToTheThirtyOneFrames) {
+    // Two years of frames at thirty a second, less the five that the scene shows.
+    Parameters parameters(3);
+    parameters.sweepAngles = true;
+    Rig rig(parameters);
+    MultiFrameVerificationProbe::setFrameCount(rig.verifier, (int64_t{1} << 31) - 4);
+    EXPECT_EQ(rig.run("....."), "_.__.");  // Frames 2^31 - 2 and 2^31 + 1 are searched.
+
+    std::vector<int> firstAngles;
+    for (const ZR::DetectRegion& search : rig.inner->searches) {
+        firstAngles.push_back(search.angleRange.min);
     }
-    EXPECT_EQ(searches, 3);
-    EXPECT_FALSE(rig.verifier.getDataRoi(rig.data, region).isEmpty());
-    EXPECT_TRUE(rig.verifier.getDataRoi(rig.data, region).isEmpty());
+    EXPECT_EQ(firstAngles, (std::vector<int>{-180, 0}));  // Sweep steps 0 and 3 of 6.
 }
 
 TEST(MultiFrameVerification, RefusesWhatItCannotRunWith) {

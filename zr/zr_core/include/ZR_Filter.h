@@ -3,7 +3,8 @@
 #include "ZR_Image.h"
 
 // Correlation of FLOAT images, over the positions where the kernel fits whole. The source and the
-// kernel must have rows without gaps; a destination may be a view.
+// kernel must have rows without gaps; a destination may be a view. Rows may start at any byte:
+// images whose rows are not aligned to a float go through aligned copies.
 
 namespace ZR {
 

@@ -103,7 +103,8 @@ public:
     /// last layer of its name before the layer that reads it. It asserts too on what the reader
     /// refuses: more than 4096 layers, or a name of over 999 characters or with a zero byte.
     friend ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net);
-    /// Reads any version up to `NN_NEWEST_VERSION`; asserts, changing nothing, on damage.
+    /// Reads the versions that sort up to `NN_CLASSIFIER_VERSION`, and `NN_NEWEST_VERSION`;
+    /// asserts, changing nothing, on another or on damage.
     friend void operator&(ZR::ArchiveI& archive, NnDetector& net);
 
 private:

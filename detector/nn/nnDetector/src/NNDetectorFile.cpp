@@ -145,7 +145,9 @@ ZR::ArchiveO& operator&(ZR::ArchiveO& archive, const NnDetector& net) {
 void operator&(ZR::ArchiveI& archive, NnDetector& net) {
     const auto version = readLine<std::string>(archive);
     archive.setVersion(version);
-    ZR_ASSERT(version <= NN_NEWEST_VERSION, "Wrong version number " << version);
+    // Versions sort as texts, so a damaged "Version 85" would pass a bound of "Version 9".
+    ZR_ASSERT(version <= NN_CLASSIFIER_VERSION || version == NN_NEWEST_VERSION,
+              "Wrong version number " << version);
     auto name = readLine<std::string>(archive);
     const auto size = readLine<ZR::Size>(archive);
     // The size only marks the network as complete; passes take whatever input they are given.

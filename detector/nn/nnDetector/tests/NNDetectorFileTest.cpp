@@ -175,6 +175,8 @@ TEST(NetworkFile, DamageIsRefusedAndLeavesTheNetworkAsItWas) {
     const std::string oneLayer = header(4, 3, 1, 1);
     const std::string cases[][2] = {
         {raw("Version 90", '\n'), "Wrong version number Version 90"},
+        {raw("Version 85", '\n'), "Wrong version number Version 85"},
+        {raw("Version 8z", '\n'), "Wrong version number Version 8z"},
         {header(4, 3, -1, 0), "incorrect color mode"},
         {header(4, 3, ZR::COLOR_MODE_END, 0), "incorrect color mode"},
         {header(4, 3, 1, -1), "4294967295 > "},

@@ -29,7 +29,8 @@ float getSignedDistanceToLine(const PointF& point, const PointF& linePoint,
                               const PointF& direction);
 
 // These two return false, writing nothing, for parallel lines and collinear points: directions
-// whose angle has a sine below 1e-5, whatever their lengths, or a crossing beyond the floats.
+// whose angle has a sine below twice the float epsilon, the rounding of float directions, whatever
+// their lengths, or a crossing beyond the floats.
 bool intersectLines(const PointF& point1, const PointF& direction1, const PointF& point2,
                     const PointF& direction2, PointF& intersection);
 bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,
@@ -61,12 +62,16 @@ PointF applyAffineTransformationToVec(const PointF& vector, const Matrix& matrix
 /// The same homography for coordinates multiplied by `scale`.
 Matrix scaleTransformArgument(float scale, const Matrix& _transform);
 
-/// A column counts as none when its square is below epsilon times that of the largest element,
-/// so a matrix scaled by a power of two has its pseudo-inverse scaled alike.
+/// The inverse when the columns are independent: the sine of their angle, |det| over the product of
+/// their lengths, is at least twice the float epsilon, however their lengths differ. Else the
+/// pseudo-inverse of rank 1 or 0, where a column counts as none when its square is below epsilon
+/// times that of the largest element. Either way a matrix scaled by a power of two has its result
+/// scaled alike. Zeros where the result would leave the floats.
 Matrix pseudoInverse2x2(const Matrix& matrix);
-/// An approximation: a damped start and three refinements. The damping is 0.01 for a matrix of
-/// about 1, 0.01 in its own units for a larger one as long as floats resolve that beside it, and
-/// shrinks with a smaller one. Zeros for a matrix with a value that is not finite.
+/// An approximation: a damped start and three refinements. The damping is 0.01 in the matrix's own
+/// units where that gives the pseudo-inverse to 1e-3; else it is worked at unit scale, with 0.01
+/// for a matrix of about 1, 0.01 in its own units for a larger one as long as floats resolve that
+/// beside it, and shrinking with a smaller one. Zeros for a matrix with a value that is not finite.
 Matrix pseudoInverseIterative(const Matrix& matrix);
 
 /// Writes `n` weights that sum to 1 and combine the corners into `point`. Beyond three corners they

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "ZR_Finite.h"
 #include "ZR_Math.h"
@@ -54,10 +55,87 @@ PointF normalized(const PointF& vector) {
     return unit / std::sqrt(dot(unit, unit));
 }
 
+/// Below this sine of their angle two float directions are parallel within their rounding.
+constexpr double MIN_SINE = 2 * EPSILON;
+
 /// The length in double: exact squares, so that a vector scaled by a power of two has its length
 /// scaled alike.
 double lengthOf(const PointF& vector) {
     return std::sqrt(double{vector.x} * vector.x + double{vector.y} * vector.y);
+}
+
+/// Every element of `matrix` times 2^`exponent`, which no float that fits would overflow.
+Matrix scaledBy(Matrix matrix, int exponent) {
+    for (int k = 0; k < matrix.size().area(); ++k) {
+        matrix[k] = std::ldexp(matrix[k], exponent);
+    }
+    return matrix;
+}
+
+/// (A^T A + damping I)^-1 A^T, refined three times towards the pseudo-inverse of A.
+Matrix refinedInverse(const Matrix& matrix, float damping) {
+    constexpr int REFINEMENTS = 3;
+    const Matrix transposed = matrix.transpose();
+    Matrix regularised = transposed * matrix;
+    for (int i = 0; i < regularised.size().width; ++i) {
+        regularised.row(i)[i] += damping;
+    }
+    Matrix inverse = regularised.invert() * transposed;
+    for (int i = 0; i < REFINEMENTS; ++i) {
+        inverse = 2 * inverse - inverse * matrix * inverse;
+    }
+    return inverse;
+}
+
+/// The largest magnitude of a matrix held in double.
+double largestOf(const std::vector<double>& values) {
+    double largest = 0;
+    for (const double value : values) {
+        largest = std::max(largest, std::abs(value));
+    }
+    return largest;
+}
+
+/// The product of an h x m and an m x w matrix, in double.
+std::vector<double> product(const std::vector<double>& left, const std::vector<double>& right,
+                            int h, int m, int w) {
+    std::vector<double> result(static_cast<size_t>(h) * w, 0);
+    for (int i = 0; i < h; ++i) {
+        for (int k = 0; k < m; ++k) {
+            for (int j = 0; j < w; ++j) {
+                result[i * w + j] += left[i * m + k] * right[k * w + j];
+            }
+        }
+    }
+    return result;
+}
+
+/// Whether `x - y` is within `tolerance` of the largest magnitude of `y` everywhere; transposed
+/// tells to compare `x` with the transpose of the square `y`.
+bool isClose(const std::vector<double>& x, const std::vector<double>& y, int n, bool transposed) {
+    constexpr double TOLERANCE = 1e-3;
+    const double bound = TOLERANCE * largestOf(y);
+    for (size_t k = 0; k < x.size(); ++k) {
+        const size_t other = transposed ? (k % n) * n + k / n : k;
+        if (!(std::abs(x[k] - y[other]) <= bound)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether `inverse` meets the four conditions of the pseudo-inverse of `matrix` to within 1e-3 of
+/// the largest magnitude of each side: A P A = A, P A P = P, and A P and P A symmetric.
+bool isPseudoInverse(const Matrix& matrix, const Matrix& inverse) {
+    const int h = matrix.size().height;
+    const int w = matrix.size().width;
+    const std::vector<double> a(matrix.data(), matrix.data() + matrix.size().area());
+    const std::vector<double> p(inverse.data(), inverse.data() + inverse.size().area());
+    const std::vector<double> ap = product(a, p, h, w, h);
+    const std::vector<double> pa = product(p, a, w, h, w);
+    return isClose(product(ap, a, h, h, w), a, w, false) &&
+           isClose(product(pa, p, w, w, h), p, h, false) && isClose(ap, ap, h, true) &&
+           isClose(pa, pa, w, true);
 }
 
 PointF linearPart(const Matrix& matrix, const PointF& vector) {
@@ -128,7 +206,6 @@ bool intersectLines(const PointF& point1, const PointF& direction1, const PointF
                     const PointF& direction2, PointF& intersection) {
     // The sine of the angle between the directions, so that their lengths do not count. In double,
     // where the products are exact and neither overflow nor underflow.
-    constexpr double MIN_SINE = 1e-5;
     const double denominator =
         double{direction1.y} * direction2.x - double{direction1.x} * direction2.y;
     if (!(std::abs(denominator) > MIN_SINE * lengthOf(direction1) * lengthOf(direction2))) {
@@ -266,19 +343,41 @@ Matrix scaleTransformArgument(float scale, const Matrix& _transform) {
 
 Matrix pseudoInverse2x2(const Matrix& matrix) {
     ZR_ASSERT_EQ(matrix.size(), Size(2, 2));
-    // Greville's recursion over the columns a and b, worked at unit scale: its tests of a squared
-    // length against epsilon are then relative to the matrix, and no square leaves the floats.
     const int exponent = unitExponent({matrix[0], matrix[1], matrix[2], matrix[3]});
     const PointF a = scaled(PointF(matrix[0], matrix[2]), exponent);
     const PointF b = scaled(PointF(matrix[1], matrix[3]), exponent);
-    const PointF aInverse = dot(a, a) < EPSILON ? PointF() : a / dot(a, a);
-    const float d = dot(aInverse, b);
-    const PointF c = b - a * d;
-    const PointF lower = dot(c, c) < EPSILON ? aInverse * d / (1 + d * d) : c / dot(c, c);
-    const PointF upper = scaled(aInverse - lower * d, exponent);
-    const PointF below = scaled(lower, exponent);
-    const float values[] = {upper.x, upper.y, below.x, below.y};
-    return {Size(2, 2), values};
+    // Columns that are independent, however their lengths differ, give the inverse itself, found in
+    // double, where the determinant of float columns is exact.
+    const double det = double{a.x} * b.y - double{b.x} * a.y;
+    double values[4] = {};
+    if (std::abs(det) > MIN_SINE * lengthOf(a) * lengthOf(b)) {
+        values[0] = b.y / det;
+        values[1] = -b.x / det;
+        values[2] = -a.y / det;
+        values[3] = a.x / det;
+    } else {
+        // Greville's recursion over the columns a and b for a matrix of rank 1 or 0, at unit scale,
+        // where its tests of a squared length against epsilon are relative to the matrix.
+        const PointF aInverse = dot(a, a) < EPSILON ? PointF() : a / dot(a, a);
+        const float d = dot(aInverse, b);
+        const PointF c = b - a * d;
+        const PointF lower = dot(c, c) < EPSILON ? aInverse * d / (1 + d * d) : c / dot(c, c);
+        const PointF upper = aInverse - lower * d;
+        values[0] = upper.x;
+        values[1] = upper.y;
+        values[2] = lower.x;
+        values[3] = lower.y;
+    }
+    float result[4];
+    for (int k = 0; k < 4; ++k) {
+        const double value = std::ldexp(values[k], exponent);
+        // A pseudo-inverse beyond the floats is none.
+        if (!(std::abs(value) <= maxValue<float>())) {
+            return Matrix().makeZero(2);
+        }
+        result[k] = static_cast<float>(value);
+    }
+    return {Size(2, 2), result};
 }
 
 Matrix pseudoInverseIterative(const Matrix& matrix) {
@@ -286,34 +385,30 @@ Matrix pseudoInverseIterative(const Matrix& matrix) {
     // Below this fraction of the largest diagonal element of the Gram matrix the damping drowns in
     // its rounding, and the damped matrix may be singular.
     constexpr float MIN_DAMPING = 0x1p-20f;
-    constexpr int REFINEMENTS = 3;
-    // Worked at unit scale, where the damping of a matrix of about 1 is 0.01: the pseudo-inverse of
-    // 2^e A is 2^-e times that of A. A larger matrix keeps 0.01 in its own units while floats
-    // resolve it beside the matrix; a smaller one is damped as one of unit scale, or the damping
-    // would swamp it.
     const Matrix transposed = matrix.transpose();
     if (!detail::allFinite(matrix.data(), matrix.size().area())) {
         return Matrix().makeZero(transposed.size());
     }
+    // A damping of 0.01 in the matrix's own units gives the pseudo-inverse for most matrices; it is
+    // kept wherever it does.
+    Matrix inverse = refinedInverse(matrix, DAMPING);
+    if (isPseudoInverse(matrix, inverse)) {
+        return inverse;
+    }
+    // Else worked at unit scale, where the damping of a matrix of about 1 is 0.01: the
+    // pseudo-inverse of 2^e A is 2^-e times that of A. A larger matrix keeps 0.01 in its own units
+    // while floats resolve it beside the matrix; a smaller one is damped as one of unit scale, or
+    // the damping would swamp it.
     const int exponent = unitExponent(matrix.data(), matrix.size().area());
-    const Matrix unit = matrix * std::ldexp(1.f, exponent);
-    const Matrix unitTransposed = unit.transpose();
-    Matrix regularised = unitTransposed * unit;
-    const int n = regularised.size().width;
+    const Matrix unit = scaledBy(matrix, exponent);
+    const Matrix gram = unit.transpose() * unit;
     float largest = 0;
-    for (int i = 0; i < n; ++i) {
-        largest = std::max(largest, regularised.row(i)[i]);
+    for (int i = 0; i < gram.size().width; ++i) {
+        largest = std::max(largest, gram.row(i)[i]);
     }
     const float damping =
         std::max(exponent > 0 ? DAMPING : std::ldexp(DAMPING, 2 * exponent), MIN_DAMPING * largest);
-    for (int i = 0; i < n; ++i) {
-        regularised.row(i)[i] += damping;
-    }
-    Matrix inverse = regularised.invert() * unitTransposed;
-    for (int i = 0; i < REFINEMENTS; ++i) {
-        inverse = 2 * inverse - inverse * unit * inverse;
-    }
-    return inverse * std::ldexp(1.f, exponent);
+    return scaledBy(refinedInverse(unit, damping), exponent);
 }
 
 void getBaryCoordsN(int n, const PointF& point, const PointF* corners, float* weights) {

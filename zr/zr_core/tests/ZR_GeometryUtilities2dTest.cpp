@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "TestImages.h"
 #include "TestLog.h"
@@ -104,6 +105,82 @@ TEST(Geometry, PseudoInversesHoldAtEveryScale) {
             EXPECT_NEAR(twice[k], matrix[k], 1e-2f * std::min(largest, 1.f)) << toStr(matrix);
         }
     }
+}
+
+TEST(Geometry, CrossesLinesThatAreNotParallelWithinFloatRounding) {
+    struct Case {
+        PointF point1, direction1, point2, direction2, crossing;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1000, 0}, {0, 1}, {1000, 0.001f}, {-1e6f, 0}},
+        {{0, 0}, {100, 0}, {0, 1}, {100, 0.0005f}, {-2e5f, 0}},
+        {{0, 0}, {0.003f, 0}, {5, -3}, {0, 0.003f}, {5, 0}},
+    };
+    for (const Case& c : cases) {
+        PointF crossing;
+        ASSERT_TRUE(intersectLines(c.point1, c.direction1, c.point2, c.direction2, crossing))
+            << c.direction2;
+        EXPECT_TRUE(isNear(crossing, c.crossing, 1e-5f * getLength(c.crossing))) << crossing;
+        // Parallel within the rounding of float directions, or crossing beyond the floats.
+        EXPECT_FALSE(intersectLines(c.point1, c.direction1, c.point2, c.direction1 * 3, crossing));
+        EXPECT_FALSE(intersectLines(c.point1, c.direction1, c.point2,
+                                    c.direction1 + PointF(0, 1e-9f * getLength(c.direction1)),
+                                    crossing));
+    }
+    PointF center;
+    float radius = 0;
+    ASSERT_TRUE(makeCircleThrough3Points({0, 0}, {1000, 0}, {2000, 0.005f}, center, radius));
+    EXPECT_NEAR(center.x, 500, 1e-3f * 500);
+    EXPECT_NEAR(center.y, 2e8f, 1e-3f * 2e8f);
+    EXPECT_NEAR(radius, 2e8f, 1e-3f * 2e8f);
+}
+
+TEST(Geometry, BarycentricWeightsOfThinTriangles) {
+    // Corners (0, 0), (length, 0), (0, height), at a quarter of each side.
+    const std::pair<float, float> sizes[] = {{100, 1}, {640, 4},  {1000, 10},     {300, 1},
+                                             {1, 100}, {1e4f, 1}, {0.01f, 0.01f}, {0.02f, 0.02f}};
+    for (const auto& [length, height] : sizes) {
+        const PointF corners[] = {{0, 0}, {length, 0}, {0, height}};
+        float weights[3];
+        getBaryCoordsTriangle({length / 4, height / 4}, corners, weights);
+        EXPECT_NEAR(weights[0], 0.5f, 1e-4f) << length << " x " << height;
+        EXPECT_NEAR(weights[1], 0.25f, 1e-4f) << length << " x " << height;
+        EXPECT_NEAR(weights[2], 0.25f, 1e-4f) << length << " x " << height;
+    }
+    // Columns of any lengths, as long as they are independent, give the inverse.
+    struct Case {
+        float matrix[4];
+        float inverse[4];
+    };
+    const Case cases[] = {
+        {{1e4f, 0, 0, 1}, {1e-4f, 0, 0, 1}},
+        {{1, 0, 0, 1e-6f}, {1, 0, 0, 1e6f}},
+        {{1e4f, 1, 0, 1}, {1e-4f, -1e-4f, 0, 1}},
+        {{1, 1, 1, 1}, {0.25f, 0.25f, 0.25f, 0.25f}},  // rank 1: the pseudo-inverse
+        {{3e-39f, 0, 0, 3e-39f}, {1 / 3e-39f, 0, 0, 1 / 3e-39f}},
+        {{1e-39f, 0, 0, 1e-39f}, {0, 0, 0, 0}},  // beyond the floats
+    };
+    for (const Case& c : cases) {
+        const Matrix inverse = pseudoInverse2x2(Matrix(Size(2, 2), c.matrix));
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(inverse[k], c.inverse[k], 1e-5f * std::abs(c.inverse[k])) << k;
+        }
+    }
+}
+
+TEST(Geometry, IterativePseudoInverseOfExactlyRepresentableCases) {
+    // A rank-1 matrix whose pseudo-inverse is its transpose over 62500.
+    const float singular[] = {100, 200, 50, 100};
+    const Matrix inverse = pseudoInverseIterative(Matrix(Size(2, 2), singular));
+    const float expected[] = {0.0016f, 0.0008f, 0.0032f, 0.0016f};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(inverse[k], expected[k], 1e-6f * expected[k]) << toStr(inverse);
+    }
+    // The pseudo-inverse of a matrix below the smallest normal float is still a float.
+    const Matrix tiny = pseudoInverseIterative(Matrix().makeIdentity(2) * 3e-39f);
+    EXPECT_NEAR(tiny[0], 1 / 3e-39f, 1e-3f / 3e-39f);
+    EXPECT_NEAR(tiny[3], 1 / 3e-39f, 1e-3f / 3e-39f);
+    EXPECT_EQ(tiny[1], 0);
 }
 
 TEST(Geometry, MeasuresAndTestsShapes) {

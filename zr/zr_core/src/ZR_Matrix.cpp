@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <locale>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,18 +55,23 @@ bool isDecimal(const std::string& text, char point) {
 
 /// Through a double: a float reader refuses the values below FLT_MIN that the writers write, such
 /// as 1e-40 or FLT_MIN itself rounded to 1.17549e-38. Fails the stream on anything else than a
-/// finite number of float range, alike with every standard library.
-void readElement(std::istream& stream, float& value) {
+/// finite number of float range, alike with every standard library. The checked token is converted
+/// by the C library, with the decimal point of its locale, not by a stream of its own per element.
+void readElement(std::istream& stream, std::string& text, float& value) {
     value = 0;
-    std::string text;
     if (!(stream >> text)) {
         return;
     }
-    std::istringstream number(text);
-    number.imbue(stream.getloc());
-    double wide = 0;
     const char point = std::use_facet<std::numpunct<char>>(stream.getloc()).decimal_point();
-    if (!isDecimal(text, point) || !(number >> wide) || !(std::abs(wide) <= maxValue<float>())) {
+    if (!isDecimal(text, point)) {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    const char cPoint = *std::localeconv()->decimal_point;
+    std::replace(text.begin(), text.end(), point, cPoint);
+    char* end = nullptr;
+    const double wide = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(std::abs(wide) <= maxValue<float>())) {
         stream.setstate(std::ios::failbit);
         return;
     }
@@ -80,8 +86,9 @@ bool isFinite(const Matrix& matrix) {
 /// Stops when the stream fails, so that a damaged size allocates no more than the text holds.
 std::vector<float> readElements(std::istream& stream, const Size& size) {
     std::vector<float> values;
+    std::string text;
     for (int k = 0; k < size.area() && stream; ++k) {
-        readElement(stream, values.emplace_back());
+        readElement(stream, text, values.emplace_back());
     }
     return values;
 }

@@ -13,12 +13,14 @@ float computeR2(const float* regressors, const float* response, const float* par
                 int m);
 
 /// Writes the `m` parameters and returns their `computeR2`. Asserts, leaving `parameters` as they
-/// were, on a system that `Matrix::invert` refuses (singular or not finite) or a fit that is not
-/// finite.
+/// were, on a system that `Matrix::invert` refuses (singular or not finite), on regressors that are
+/// dependent up to float rounding (one of them, at unit length, within a sine of the float epsilon
+/// of the span of those before it) or a fit that is not finite.
 float regression(const float* regressors, const float* response, float* parameters, int n, int m);
 
 /// The same with `m` rows of regressors and a response of one column, whose sizes are checked
-/// before `parameters` is touched. A system without a finite fit gives zeros and 0.
+/// before `parameters` is touched. A system without a finite fit, or of dependent regressors, gives
+/// zeros and 0.
 float linearRegressionMat(const Matrix& regressors, const Matrix& responce, Matrix& parameters);
 
 /// Plots the response in red and the fit in green on a colour image, `hStep` columns a sample and

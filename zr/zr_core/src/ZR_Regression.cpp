@@ -1,6 +1,8 @@
 #include "ZR_Regression.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "ZR_Assert.h"
@@ -17,6 +19,51 @@ float predict(const float* regressors, const float* parameters, int n, int m, in
         sum += parameters[j] * regressors[j * n + sample];
     }
     return sum;
+}
+
+/// Whether each regressor stands out of the span of those before it by more than the rounding of
+/// floats: scaled to unit length, its distance from that span, the sine of its angle with it, is at
+/// least the float epsilon. Found in double by a Cholesky factorisation of their Gram matrix, whose
+/// products of floats are exact there. Regressors that floats make dependent give normal equations
+/// whose inverse exists only through the rounding of their sums, and a fit of no meaning.
+bool areIndependent(const float* regressors, int n, int m) {
+    constexpr double MIN_SINE = std::numeric_limits<float>::epsilon();
+    std::vector<double> gram(static_cast<size_t>(m) * m);
+    for (ptrdiff_t i = 0; i < m; ++i) {
+        for (ptrdiff_t j = 0; j <= i; ++j) {
+            double sum = 0;
+            for (ptrdiff_t k = 0; k < n; ++k) {
+                sum += double{regressors[i * n + k]} * regressors[j * n + k];
+            }
+            gram[i * m + j] = sum;
+        }
+    }
+    std::vector<double> lengths(m);
+    for (ptrdiff_t i = 0; i < m; ++i) {
+        lengths[i] = std::sqrt(gram[i * m + i]);
+        if (!(lengths[i] > 0 && std::isfinite(lengths[i]))) {
+            return false;
+        }
+    }
+    // The lower triangle of the factor of the Gram matrix of the unit regressors, in place.
+    for (ptrdiff_t k = 0; k < m; ++k) {
+        for (ptrdiff_t i = k; i < m; ++i) {
+            double value = gram[i * m + k] / (lengths[i] * lengths[k]);
+            for (ptrdiff_t l = 0; l < k; ++l) {
+                value -= gram[i * m + l] * gram[k * m + l];
+            }
+            if (i == k) {
+                if (!(value >= MIN_SINE * MIN_SINE)) {
+                    return false;
+                }
+                value = std::sqrt(value);
+            } else {
+                value /= gram[k * m + k];
+            }
+            gram[i * m + k] = value;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -50,7 +97,7 @@ float regression(const float* regressors, const float* response, float* paramete
         moments[i] = orderedDot(regressors + i * n, response, n);
     }
     Matrix inverse;
-    const bool status = Matrix::invert(normal, inverse);
+    const bool status = Matrix::invert(normal, inverse) && areIndependent(regressors, n, m);
     ZR_ASSERT(status, "matrix inversion failed: " << normal);
     std::vector<float> solution(m);
     for (int i = 0; i < m; ++i) {
@@ -75,7 +122,8 @@ float linearRegressionMat(const Matrix& regressors, const Matrix& responce, Matr
     Matrix inverse;
     XXT(regressors, inverse);
     Matrix solution;
-    if (Matrix::invert(inverse, inverse)) {
+    if (Matrix::invert(inverse, inverse) &&
+        areIndependent(regressors.data(), regressors.size().width, regressors.size().height)) {
         solution = inverse * regressors * responce;
     }
     if (solution.isEmpty() || !detail::allFinite(solution.data(), solution.size().height)) {

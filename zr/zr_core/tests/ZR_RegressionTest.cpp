@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestImages.h"
@@ -132,6 +133,44 @@ TEST(Regression, FitsPolynomialsInPixelColumns) {
                         1, 1e-3)
                 << where;
         }
+    }
+}
+
+TEST(Regression, RefusesRegressorsThatFloatsMakeDependent) {
+    // Each third regressor is a combination of the first two but for its rounding to float.
+    const auto dependent = [](int n, float step, auto third) {
+        std::vector<float> regressors(3 * static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const float x = step * static_cast<float>(k);
+            regressors[k] = 1;
+            regressors[n + k] = x;
+            regressors[2 * n + k] = third(x);
+        }
+        return regressors;
+    };
+    const std::pair<int, std::vector<float>> cases[] = {
+        {20, dependent(20, 0.1f, [](float x) { return 2 + 3 * x; })},
+        {50, dependent(50, 7.3f, [](float x) { return 0.7f - 1.9f * x; })},
+        {33, dependent(33, 0.013f, [](float x) { return x / 3; })},
+    };
+    for (const auto& [samples, values] : cases) {
+        // Named apart, for the assertion's lambda cannot capture a structured binding.
+        const int n = samples;
+        const std::vector<float>& regressors = values;
+        std::vector<float> response(n);
+        for (int k = 0; k < n; ++k) {
+            response[k] = std::sin(0.1f * static_cast<float>(k)) + regressors[n + k];
+        }
+        float fit[3] = {7, 7, 7};
+        EXPECT_ASSERTION(regression(regressors.data(), response.data(), fit, n, 3),
+                         "matrix inversion failed: ");
+        EXPECT_EQ(fit[0], 7);
+        Matrix parameters;
+        EXPECT_EQ(linearRegressionMat({Size(n, 3), regressors.data()},
+                                      {Size(1, n), response.data()}, parameters),
+                  0)
+            << n;
+        EXPECT_EQ(toStr(parameters), toStr(Matrix().makeZero(Size(1, 3)))) << n;
     }
 }
 

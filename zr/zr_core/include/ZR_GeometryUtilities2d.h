@@ -68,10 +68,12 @@ Matrix scaleTransformArgument(float scale, const Matrix& _transform);
 /// times that of the largest element. Either way a matrix scaled by a power of two has its result
 /// scaled alike. Zeros where the result would leave the floats.
 Matrix pseudoInverse2x2(const Matrix& matrix);
-/// An approximation: a damped start and three refinements. The damping is 0.01 in the matrix's own
-/// units where that gives the pseudo-inverse to 1e-3; else it is worked at unit scale, with 0.01
-/// for a matrix of about 1, 0.01 in its own units for a larger one as long as floats resolve that
-/// beside it, and shrinking with a smaller one. Zeros for a matrix with a value that is not finite.
+/// An approximation: a damped start, found in double, and three refinements. The damping is 0.01
+/// in the matrix's own units where that gives the pseudo-inverse to 1e-3 of each of its four
+/// conditions; else it is worked at unit scale, with 0.01 for a matrix of about 1, 0.01 in its own
+/// units for a larger one as long as floats resolve that beside it, and shrinking with a smaller
+/// one, and refined further while that gets closer. The nearer of the two. Zeros for a matrix with
+/// a value that is not finite.
 Matrix pseudoInverseIterative(const Matrix& matrix);
 
 /// Writes `n` weights that sum to 1 and combine the corners into `point`. Beyond three corners they

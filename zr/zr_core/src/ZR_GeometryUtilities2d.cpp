@@ -72,17 +72,69 @@ Matrix scaledBy(Matrix matrix, int exponent) {
     return matrix;
 }
 
-/// (A^T A + damping I)^-1 A^T, refined three times towards the pseudo-inverse of A.
+/// One step of the iteration that takes an approximate pseudo-inverse of `matrix` towards it.
+Matrix refined(const Matrix& inverse, const Matrix& matrix) {
+    return 2 * inverse - inverse * matrix * inverse;
+}
+
+/// (A^T A + damping I)^-1 A^T, refined three times towards the pseudo-inverse of A. The start is
+/// found in double, where the products of floats are exact: in floats the rounding of A^T A can
+/// exceed the damping, and its inverse then amplifies that rounding into the directions that A
+/// does not reach, which the refinements double each time. Zeros where a value leaves the floats.
 Matrix refinedInverse(const Matrix& matrix, float damping) {
     constexpr int REFINEMENTS = 3;
-    const Matrix transposed = matrix.transpose();
-    Matrix regularised = transposed * matrix;
-    for (int i = 0; i < regularised.size().width; ++i) {
-        regularised.row(i)[i] += damping;
+    const int h = matrix.size().height;
+    const int w = matrix.size().width;
+    // [A^T A + damping I | A^T], eliminated to [I | X] with partial pivoting.
+    const int width = w + h;
+    std::vector<double> work(static_cast<size_t>(w) * width, 0);
+    for (int i = 0; i < w; ++i) {
+        for (int j = 0; j < w; ++j) {
+            double sum = 0;
+            for (int k = 0; k < h; ++k) {
+                sum += double{matrix.row(k)[i]} * matrix.row(k)[j];
+            }
+            work[i * width + j] = sum + (i == j ? damping : 0);
+        }
+        for (int k = 0; k < h; ++k) {
+            work[i * width + w + k] = matrix.row(k)[i];
+        }
     }
-    Matrix inverse = regularised.invert() * transposed;
+    Matrix inverse = Matrix().makeZero(Size(h, w));
+    for (int k = 0; k < w; ++k) {
+        int pivot = k;
+        for (int r = k + 1; r < w; ++r) {
+            pivot = std::abs(work[r * width + k]) > std::abs(work[pivot * width + k]) ? r : pivot;
+        }
+        if (!(work[pivot * width + k] != 0)) {
+            return inverse;
+        }
+        std::swap_ranges(work.begin() + k * width, work.begin() + (k + 1) * width,
+                         work.begin() + pivot * width);
+        const double reciprocal = 1 / work[k * width + k];
+        for (int j = 0; j < width; ++j) {
+            work[k * width + j] *= reciprocal;
+        }
+        for (int r = 0; r < w; ++r) {
+            const double factor = work[r * width + k];
+            if (r != k && factor != 0) {
+                for (int j = 0; j < width; ++j) {
+                    work[r * width + j] -= factor * work[k * width + j];
+                }
+            }
+        }
+    }
+    for (int i = 0; i < w; ++i) {
+        for (int k = 0; k < h; ++k) {
+            const double value = work[i * width + w + k];
+            if (!(std::abs(value) <= maxValue<float>())) {
+                return Matrix().makeZero(Size(h, w));
+            }
+            inverse.row(i)[k] = static_cast<float>(value);
+        }
+    }
     for (int i = 0; i < REFINEMENTS; ++i) {
-        inverse = 2 * inverse - inverse * matrix * inverse;
+        inverse = refined(inverse, matrix);
     }
     return inverse;
 }
@@ -110,32 +162,51 @@ std::vector<double> product(const std::vector<double>& left, const std::vector<d
     return result;
 }
 
-/// Whether `x - y` is within `tolerance` of the largest magnitude of `y` everywhere; transposed
-/// tells to compare `x` with the transpose of the square `y`.
-bool isClose(const std::vector<double>& x, const std::vector<double>& y, int n, bool transposed) {
-    constexpr double TOLERANCE = 1e-3;
-    const double bound = TOLERANCE * largestOf(y);
-    for (size_t k = 0; k < x.size(); ++k) {
-        const size_t other = transposed ? (k % n) * n + k / n : k;
-        if (!(std::abs(x[k] - y[other]) <= bound)) {
-            return false;
+/// `refined` with its products and sums in double, rounded to float once; `inverse` itself where a
+/// value would leave the floats.
+Matrix refinedInDouble(const Matrix& inverse, const Matrix& matrix) {
+    const int h = matrix.size().height;
+    const int w = matrix.size().width;
+    const std::vector<double> a(matrix.data(), matrix.data() + matrix.size().area());
+    const std::vector<double> p(inverse.data(), inverse.data() + inverse.size().area());
+    const std::vector<double> pap = product(product(p, a, w, h, w), p, w, w, h);
+    Matrix result(inverse.size());
+    for (int k = 0; k < result.size().area(); ++k) {
+        const double value = 2 * p[k] - pap[k];
+        if (!(std::abs(value) <= maxValue<float>())) {
+            return inverse;
         }
+        result[k] = static_cast<float>(value);
     }
-    return true;
+    return result;
 }
 
-/// Whether `inverse` meets the four conditions of the pseudo-inverse of `matrix` to within 1e-3 of
-/// the largest magnitude of each side: A P A = A, P A P = P, and A P and P A symmetric.
-bool isPseudoInverse(const Matrix& matrix, const Matrix& inverse) {
+/// The largest magnitude of `x - y` over that of `y`, 0 for two zero matrices; transposed tells to
+/// compare `x` with the transpose of the square `y`.
+double relativeDifference(const std::vector<double>& x, const std::vector<double>& y, int n,
+                          bool transposed) {
+    double difference = 0;
+    for (size_t k = 0; k < x.size(); ++k) {
+        const size_t other = transposed ? (k % n) * n + k / n : k;
+        difference = std::max(difference, std::abs(x[k] - y[other]));
+    }
+    const double largest = largestOf(y);
+    return difference == 0 ? 0 : difference / largest;
+}
+
+/// How far `inverse` is from meeting the four conditions of the pseudo-inverse of `matrix`, A P A
+/// = A, P A P = P, and A P and P A symmetric, each relative to the largest magnitude of its side.
+/// Not finite for a value that is not.
+double pseudoInverseError(const Matrix& matrix, const Matrix& inverse) {
     const int h = matrix.size().height;
     const int w = matrix.size().width;
     const std::vector<double> a(matrix.data(), matrix.data() + matrix.size().area());
     const std::vector<double> p(inverse.data(), inverse.data() + inverse.size().area());
     const std::vector<double> ap = product(a, p, h, w, h);
     const std::vector<double> pa = product(p, a, w, h, w);
-    return isClose(product(ap, a, h, h, w), a, w, false) &&
-           isClose(product(pa, p, w, w, h), p, h, false) && isClose(ap, ap, h, true) &&
-           isClose(pa, pa, w, true);
+    return std::max({relativeDifference(product(ap, a, h, h, w), a, w, false),
+                     relativeDifference(product(pa, p, w, w, h), p, h, false),
+                     relativeDifference(ap, ap, h, true), relativeDifference(pa, pa, w, true)});
 }
 
 PointF linearPart(const Matrix& matrix, const PointF& vector) {
@@ -385,15 +456,19 @@ Matrix pseudoInverseIterative(const Matrix& matrix) {
     // Below this fraction of the largest diagonal element of the Gram matrix the damping drowns in
     // its rounding, and the damped matrix may be singular.
     constexpr float MIN_DAMPING = 0x1p-20f;
+    // Within this error of the four conditions a result counts as the pseudo-inverse.
+    constexpr double TOLERANCE = 1e-3;
+    constexpr int MAX_FURTHER_REFINEMENTS = 8;
     const Matrix transposed = matrix.transpose();
     if (!detail::allFinite(matrix.data(), matrix.size().area())) {
         return Matrix().makeZero(transposed.size());
     }
     // A damping of 0.01 in the matrix's own units gives the pseudo-inverse for most matrices; it is
     // kept wherever it does.
-    Matrix inverse = refinedInverse(matrix, DAMPING);
-    if (isPseudoInverse(matrix, inverse)) {
-        return inverse;
+    const Matrix plain = refinedInverse(matrix, DAMPING);
+    const double plainError = pseudoInverseError(matrix, plain);
+    if (plainError <= TOLERANCE) {
+        return plain;
     }
     // Else worked at unit scale, where the damping of a matrix of about 1 is 0.01: the
     // pseudo-inverse of 2^e A is 2^-e times that of A. A larger matrix keeps 0.01 in its own units
@@ -408,7 +483,22 @@ Matrix pseudoInverseIterative(const Matrix& matrix) {
     }
     const float damping =
         std::max(exponent > 0 ? DAMPING : std::ldexp(DAMPING, 2 * exponent), MIN_DAMPING * largest);
-    return scaledBy(refinedInverse(unit, damping), exponent);
+    Matrix inverse = refinedInverse(unit, damping);
+    double error = pseudoInverseError(unit, inverse);
+    // The larger damping may leave three refinements short of the pseudo-inverse, and floats may
+    // keep them from it; further ones are made in double, each squaring the error of a start that
+    // converges, and taken only while they get closer.
+    for (int i = 0; i < MAX_FURTHER_REFINEMENTS && error > TOLERANCE; ++i) {
+        const Matrix further = refinedInDouble(inverse, unit);
+        const double furtherError = pseudoInverseError(unit, further);
+        if (!(furtherError < error)) {
+            break;
+        }
+        inverse = further;
+        error = furtherError;
+    }
+    // Of the two starts, the one nearer the pseudo-inverse.
+    return plainError < error ? plain : scaledBy(inverse, exponent);
 }
 
 void getBaryCoordsN(int n, const PointF& point, const PointF* corners, float* weights) {

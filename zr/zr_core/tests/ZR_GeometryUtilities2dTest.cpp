@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "TestImages.h"
 #include "TestLog.h"
@@ -168,13 +169,44 @@ TEST(Geometry, BarycentricWeightsOfThinTriangles) {
     }
 }
 
-TEST(Geometry, IterativePseudoInverseOfExactlyRepresentableCases) {
+TEST(Geometry, IterativePseudoInverseIsThePseudoInverse) {
     // A rank-1 matrix whose pseudo-inverse is its transpose over 62500.
     const float singular[] = {100, 200, 50, 100};
     const Matrix inverse = pseudoInverseIterative(Matrix(Size(2, 2), singular));
     const float expected[] = {0.0016f, 0.0008f, 0.0032f, 0.0016f};
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(inverse[k], expected[k], 1e-6f * expected[k]) << toStr(inverse);
+    }
+    // Affine matrices of pixels, of full row rank: their pseudo-inverse is A^T (A A^T)^-1.
+    const std::vector<std::vector<float>> affine = {
+        {7.35024452f, 3.52564788f, 40.8598404f, -3.52564788f, 7.35024452f, 76.9794998f},
+        {640, 0, 320, 0, 480, 240},
+        {0.5f, -0.2f, 600, 0.2f, 0.5f, 470},
+        {3, 0, 1, 0, 3, 2},
+    };
+    for (const std::vector<float>& values : affine) {
+        const Matrix matrix(Size(3, 2), values.data());
+        const Matrix pseudo = pseudoInverseIterative(matrix);
+        double gram[4] = {};
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                for (int k = 0; k < 3; ++k) {
+                    gram[i * 2 + j] += double{values[i * 3 + k]} * values[j * 3 + k];
+                }
+            }
+        }
+        const double det = gram[0] * gram[3] - gram[1] * gram[2];
+        const double inverse[] = {gram[3] / det, -gram[1] / det, -gram[2] / det, gram[0] / det};
+        double largest = 0;
+        double error = 0;
+        for (int k = 0; k < 3; ++k) {
+            for (int j = 0; j < 2; ++j) {
+                const double exact = values[k] * inverse[j] + values[3 + k] * inverse[2 + j];
+                largest = std::max(largest, std::abs(exact));
+                error = std::max(error, std::abs(exact - pseudo.row(k)[j]));
+            }
+        }
+        EXPECT_LT(error / largest, 1e-5) << toStr(matrix) << toStr(pseudo);
     }
     // The pseudo-inverse of a matrix below the smallest normal float is still a float.
     const Matrix tiny = pseudoInverseIterative(Matrix().makeIdentity(2) * 3e-39f);

@@ -2,6 +2,7 @@
 
 #include <korvex/hox.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,21 +114,36 @@ TEST(GestureEngine, CanBeStartedAgainAtAnotherSize) {
     }
 }
 
-/// Thirteen frames of a palm at 320 x 240, then `HOX_Init` at `width` x `height`, after
-/// `HOX_Release` when `release` is set. Gives the numbers of the frames of an empty room of that
-/// size that then report a palm.
-std::vector<int> reportsAfterStartingAgain(int width, int height, bool release) {
-    start();
-    const GreyFrame palm = roomWith(HAND);
+/// Thirteen frames of `palm`, then `restart`. Gives the numbers of the frames of an empty room of
+/// `width` x `height` that then report a palm.
+std::vector<int> reportsAfter(const GreyFrame& palm, const std::function<void()>& restart,
+                              int width = 320, int height = 240) {
     for (int frame = 0; frame < 13; ++frame) {
         look(palm);
     }
-    if (release) {
-        EXPORTED(HOX_Release)();
-    }
-    start(width, height);
+    restart();
     const GreyFrame room = drawRoom(width, height);
     return reportingFrames(PATIENCE, [&] { return look(room); });
+}
+
+/// A palm at 320 x 240, then `HOX_Init` at `width` x `height`, after `HOX_Release` when `release`
+/// is set.
+std::vector<int> reportsAfterStartingAgain(int width, int height, bool release) {
+    start();
+    const auto restart = [&] {
+        if (release) {
+            EXPORTED(HOX_Release)();
+        }
+        start(width, height);
+    };
+    return reportsAfter(roomWith(HAND), restart, width, height);
+}
+
+/// A palm searched in the right half of the frame, then `restart`.
+std::vector<int> reportsAfterTheRightHalf(const std::function<void()>& restart) {
+    start();
+    EXPORTED(HOX_SetRoi)(160, 0, 320, 240);
+    return reportsAfter(roomWith(HandPose{240, 130, 80}), restart);
 }
 
 TEST(GestureEngine, ForgetsAPalmOfAnotherFrameSizeAtInit) {
@@ -138,6 +154,16 @@ TEST(GestureEngine, ForgetsAPalmOfAnotherFrameSizeAtInit) {
     }
 }
 
+// The palm and the smoothing lie in the region's coordinates.
+TEST(GestureEngine, ForgetsAPalmOfAnotherRegionOfInterest) {
+    const auto wholeFrame = [] { EXPORTED(HOX_SetRoi)(0, 0, 320, 240); };
+    EXPECT_EQ(reportsAfterTheRightHalf(wholeFrame), std::vector<int>{});
+}
+
+TEST(GestureEngine, ForgetsAPalmOfAnotherRegionOfInterestAtInit) {
+    EXPECT_EQ(reportsAfterTheRightHalf([] { start(); }), std::vector<int>{});
+}
+
 // The last hit is reported on the frame that misses it. Each needs a process of its own, as a
 // palm that is followed on leaves the next at another point of its reports.
 TEST(GestureEngine, FollowsAPalmOverInitAtTheSameSize) {
@@ -146,6 +172,17 @@ TEST(GestureEngine, FollowsAPalmOverInitAtTheSameSize) {
 
 TEST(GestureEngine, FollowsAPalmOverReleaseAndInitAtTheSameSize) {
     EXPECT_EQ(reportsAfterStartingAgain(320, 240, true), std::vector<int>{1});
+}
+
+// Only a frame of another size or region forgets the palm, not an init that no frame follows.
+TEST(GestureEngine, FollowsAPalmOverInitsAtOtherSizesWithoutFrames) {
+    start();
+    const auto restart = [] {
+        start(640, 480);
+        start(0, 0);
+        start();
+    };
+    EXPECT_EQ(reportsAfter(roomWith(HAND), restart), std::vector<int>{1});
 }
 
 TEST(GestureEngine, DistancesChooseTheSizesThatAreFound) {

@@ -46,10 +46,11 @@ extern "C" {
 /// Call it again to change the size. Refuses a negative side. The ratios 4:3, 16:9 and 1:1 are
 /// calibrated, in either orientation; any other works with a notice in the log. The hand sizes
 /// follow from this size and the distances alone. The distances, the camera angle, the flip, the
-/// accelerometer samples and the frame parts stay as they were. So does a palm that is being
-/// followed, and the rectangle that a smoothed report would be steadied against, while the size is
-/// that of the last frames processed; at another size both are forgotten, as they belong to frames
-/// of that size.
+/// accelerometer samples and the frame parts stay as they were. So do a palm that is being
+/// followed and the rectangle that a smoothed report would be steadied against; but the first
+/// frame whose size or region of interest differs from the frame before forgets both, as they lie
+/// in that frame's region. Since this call sets the region to the whole frame, a start at another
+/// size, or after a smaller region, forgets them at the next frame.
 void HOX_Init(int width, int height);
 
 /// Sets how small and how large a hand may look. IGNORED before `HOX_Init` and after `HOX_Release`.
@@ -71,7 +72,8 @@ void HOX_SetParameters(const char* parameters);
 void HOX_SetFrameParameters(const char* parameters);
 
 /// Limits the search to a rectangle of the frame; `right` and `bottom` are exclusive. One that is
-/// empty or reaches outside the frame is refused not here but by `HOX_ProcessFrame`.
+/// empty or reaches outside the frame is refused not here but by `HOX_ProcessFrame`. The first
+/// frame searched in another rectangle forgets a palm that is being followed.
 void HOX_SetRoi(int left, int top, int right, int bottom);
 
 /// Says where "up" is in the frame, in degrees counter-clockwise: at 0 the fingers of an upright
@@ -102,8 +104,8 @@ void HOX_SetCameraAcceleration(float x, float y, float z);
 int HOX_ProcessFrame(const unsigned char* frame);
 
 /// Clears the result. A palm that is being followed, and the pause after a report, outlast this
-/// call, `HOX_Release` and `HOX_Init` (the palm only at the size of the last frames); both run out
-/// within a few frames. So does the count of frames to the next search of the whole frame.
+/// call, `HOX_Release` and `HOX_Init` (the palm only for frames of the same size and region); both
+/// run out within a few frames. So does the count of frames to the next search of the whole frame.
 void HOX_Reset(void);
 
 /// `HOX_Reset`, and forgets the frame size and the accelerometer samples and turns the flip off.

@@ -77,9 +77,9 @@ void VI_SetParameter(const char* key, const char* value);
 /// Starts the engine with the parameters. It refuses bad values, and then changes nothing: the
 /// engine keeps its size, flip and distances. THE FIRST CALL, and the first after `VI_Release`,
 /// IGNORES the two distances and the field of view: call it twice to apply them. A palm that is
-/// being followed is kept at the size of the last frames and forgotten at another, as by
-/// `HOX_Init`. Valid keys may be logged as "unrecognized", because two parsers each read their own
-/// share.
+/// being followed is kept for frames of the size before and forgotten by the first frame of
+/// another, as after `HOX_Init`. Valid keys may be logged as "unrecognized", because two parsers
+/// each read their own share.
 void VI_Init(void);
 
 /// Starts the frame count anew; the last result stays readable. Creates the profile directory, on

@@ -44,10 +44,6 @@ extern ZR::LocationState previousLocationState;
 /// Takes one frame's step of the motion test; true while the camera moves.
 bool checkIsMoving();
 
-/// Forgets the palm that is being followed and the reference of the smoothing when they belong to
-/// frames of another size than `size`; keeps them for frames of this size.
-void forgetPalmOfAnotherSize(const ZR::Size& size);
-
 /// Asserts on a value of the parameter text that `HOX_SetParameters` would refuse whatever the
 /// other values are; the pair of distances is checked only there.
 void checkCameraParameters(const char* parameters);

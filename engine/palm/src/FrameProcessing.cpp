@@ -5,9 +5,21 @@
 
 namespace {
 
-/// The size of the frames in which the palm that is being followed was sought; empty while it is
-/// forgotten.
+/// The frame size and region of interest of the last frame searched; empty before the first.
 ZR::Size searchedFrameSize;
+ZR::Rect searchedRoi;
+
+/// The palm being followed and the reference of the smoothing lie in the region's coordinates, so
+/// a frame of another size or region forgets them before it is searched.
+void forgetPalmOfOtherFrames() {
+    const bool sameFrames = searchedFrameSize == frameSize && searchedRoi == roi;
+    if (!searchedFrameSize.isEmpty() && !sameFrames) {
+        ketrelDetector.forgetPalm();
+        previousLocationState.reset();
+    }
+    searchedFrameSize = frameSize;
+    searchedRoi = roi;
+}
 
 /// Asserts that the region of interest has pixels and lies inside the frame.
 void viewFrame(const unsigned char* frame) {
@@ -15,7 +27,7 @@ void viewFrame(const unsigned char* frame) {
     inputFrame.createRef(const_cast<unsigned char*>(frame), frameSize, ZR::COLOR_MODE_MONO);
     inputFrameRoi.createRef(inputFrame, roi);
     data.mono.createRef(inputFrameRoi);
-    searchedFrameSize = frameSize;
+    forgetPalmOfOtherFrames();
 }
 
 DetectorResult findPalm() {
@@ -33,15 +45,6 @@ DetectorResult findPalm() {
 }
 
 }  // namespace
-
-void forgetPalmOfAnotherSize(const ZR::Size& size) {
-    if (searchedFrameSize.isEmpty() || size == searchedFrameSize) {
-        return;
-    }
-    ketrelDetector.forgetPalm();
-    previousLocationState.reset();
-    searchedFrameSize = ZR::Size();
-}
 
 int HOX_ProcessFrame(const unsigned char* frame) {
     ZR_ASSERT_NOT_NULL(frame);

@@ -136,7 +136,6 @@ void HOX_Init(int width, int height) {
     const ZR::Size size(width, height);
     ZR_ASSERT(width >= 0 && height >= 0, "negative frame size " << size);
     HOX_Reset();
-    forgetPalmOfAnotherSize(size);
     frameSize = size;
     roi = ZR::Rect(size);
     HOX_SetParameters("");

@@ -104,23 +104,29 @@ TEST(FrameProcessing, TurnsByTheRemainderOfTheCameraAngle) {
     EXPECT_LE(std::abs(angle), 30);
 }
 
-TEST(FrameProcessing, KeepsTheReferenceOfTheSmoothingOverInitOnlyAtTheSameSize) {
+TEST(FrameProcessing, KeepsTheReferenceOfTheSmoothingOnlyForFramesOfTheSameSizeAndRegion) {
     const ZR::ObjectLocation reference({100, 100}, {50, 50}, 0, ZR::Side::RIGHT);
+    const ZR::Image wide = uniformImage({640, 480}, ZR::COLOR_MODE_MONO, 90);
     previousLocationState = reference;
     // No frame yet: the host's reference belongs to the frames that come.
     HOX_Init(160, 120);
     HOX_Init(320, 240);
     gestureOfNextFrame();
-    HOX_Init(320, 240);
+    // Nor does a start between frames of one size and region forget it.
+    HOX_Init(640, 480);
     HOX_Release();
     HOX_Init(320, 240);
+    gestureOfNextFrame();
     EXPECT_EQ(ZR::toStr(previousLocationState), ZR::toStr(ZR::LocationState(reference)));
+
     HOX_Init(640, 480);
+    gestureOfNextFrame(wide.data());
     EXPECT_FALSE(previousLocationState.isSet());
 
     previousLocationState = reference;
-    HOX_Init(320, 240);
-    EXPECT_TRUE(previousLocationState.isSet());
+    HOX_SetRoi(0, 0, 320, 240);
+    gestureOfNextFrame(wide.data());
+    EXPECT_FALSE(previousLocationState.isSet());
 }
 
 TEST(FrameProcessing, HasNoPointsAndRefusesNullOutputs) {

@@ -11,6 +11,9 @@
 //
 //     ZR_STATE_TAG(SpeedState);
 //     using SpeedState = NumericState<float, _SpeedState>;
+//
+// A kind finds its slot by the name of its type, so a program that includes this header is built
+// with RTTI, and two kinds of one name (a tag local to a function, say) share a slot.
 
 /// Defines the tag `_Name` of the state that prints as `Name`.
 #define ZR_STATE_TAG(Name)                         \

@@ -233,8 +233,17 @@ void Image::load(const std::string& path, ColorMode colorMode) {
     Image image;
     image.loadPgm(path);
     if (image.size().area() == 0) {
-        // No pixels to refer to or convert.
-        create(image.size(), colorMode == COLOR_MODE_UNDEFINED ? image.colorMode() : colorMode);
+        // No pixels to convert: the image takes the mode that a converted pixel would, or is
+        // refused as one would be.
+        ColorMode mode = image.colorMode();
+        if (colorMode != COLOR_MODE_UNDEFINED) {
+            Image pixel(Size(1, 1), mode);
+            std::memset(pixel.data(), 0, pixel.rowBytes());
+            Image converted;
+            toColorMode(pixel, converted, colorMode);
+            mode = converted.colorMode();
+        }
+        create(image.size(), mode);
     } else if (colorMode == COLOR_MODE_UNDEFINED) {
         createRef(image);
     } else {

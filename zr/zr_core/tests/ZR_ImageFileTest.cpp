@@ -132,6 +132,27 @@ TEST_F(ImageFile, LoadConvertsOnRequestAndEmptiesTheImageOnFailure) {
     image.load(path, COLOR_MODE_MONO);
     EXPECT_EQ(image, makeRow(COLOR_MODE_MONO, {81}));
 
+    // A file without pixels takes a requested mode as one with pixels does.
+    const std::string empty = directory.write("empty.ascii", "P6 0 3 255\n");
+    const auto loadedMode = [&](const std::string& file, ColorMode mode) {
+        std::ostringstream loaded;
+        const LogCapture refusal;
+        try {
+            image.load(file, mode);
+            loaded << image.colorMode();
+        } catch (...) {
+            loaded << "refused";
+        }
+        return loaded.str();
+    };
+    for (const ColorMode mode :
+         {COLOR_MODE_MONO, COLOR_MODE_RGB, COLOR_MODE_DEPTH, COLOR_MODE_INTEGRAL, COLOR_MODE_FLOAT,
+          COLOR_MODE_MONO16, COLOR_MODE_GRADIENT}) {
+        EXPECT_EQ(loadedMode(empty, mode), loadedMode(path, mode)) << mode;
+    }
+    image.load(empty, COLOR_MODE_MONO);
+    EXPECT_EQ(image.size(), Size(0, 3));
+
     EXPECT_ASSERTION(image.load("no_extension"), "Cannot load extension . ");
     EXPECT_FALSE(image.isCreated());
     EXPECT_ASSERTION(image.load("a.pgm/b"), "Cannot load extension .pgm/b. ");

@@ -47,15 +47,24 @@ constexpr const char* CANNOT_OPEN_FILE = "it cannot be opened";
 void createParentDirectories(const std::string& path);
 
 /// Writes the file `path` whole, or reports why not. Returns an empty text, or "cannot open file
-/// PATH" or "cannot write file PATH" followed by a line that says why. Whatever `write` throws is
-/// passed on, and the file is then as it was.
+/// PATH" or "cannot write file PATH" followed by a line that says why. `write` makes the whole
+/// content before anything is opened; whatever it throws is passed on, and the file is then as it
+/// was.
+///
+/// A path that a plain open for writing refuses is refused for the same reason: one that ends in
+/// a slash or names a folder ("Is a directory"), one of 4,096 bytes or more, a link that the
+/// system will not follow, such as another user's in a sticky folder.
 ///
 /// Replaced: a regular file, or one that does not exist yet, in a folder that takes a new file.
-/// `write` fills a new file beside it, which takes the old one's place once it is whole and on
-/// disk, with the old one's owner, group and mode; until then it is private to the saver. A
-/// failure, such as a full disk or the size limit, leaves the old file as it was, and a reader
-/// meets the old file or the new one, never a part. A file that did not exist is made as a plain
-/// open would make it. A symbolic link is followed and the file it names is replaced.
+/// The content goes into a new file beside it, which takes the old one's place once it is whole
+/// and on disk, with the old one's owner, group and mode; the set-user-ID bit, and the
+/// set-group-ID bit of a file that its group may run, are dropped as a write drops them, unless
+/// the saver may keep them. A failure, such as a full disk or the size limit, leaves the old file
+/// as it was, and a reader meets the old file or the new one, never a part. A file that did not
+/// exist gets the mode that a plain open would give it, 0666 less the umask; until it is whole
+/// it is private to the saver. Under a default ACL of the folder, or where the umask cannot be
+/// read from /proc, it is made as a plain open makes it, and may be read while it is written. A
+/// symbolic link is followed and the file it names is replaced.
 ///
 /// Written in place, where a new file could not be to the host what the old one was:
 /// - a path that is, or leads through, an open descriptor ("/dev/stdout", "/dev/fd/N",
@@ -66,12 +75,16 @@ void createParentDirectories(const std::string& path);
 /// - a file on which a mount sits, as a container mounts a configuration file;
 /// - a file with other hard links: they are the same file under other names, and keep sharing
 ///   it, as when an editor saves it;
+/// - a file whose extended attributes a new file beside it would not carry alike, such as an
+///   access ACL, a user attribute or a security label of its own;
 /// - a file whose owner or group the saver may not give a new file, and one in a folder that
-///   takes no new file.
-/// A regular file gets the content only once it is made and the room for it found, so that a
-/// throw, a full disk or the size limit leaves the old file too; a failure after that is
-/// reported, and a reader may meet a part while it is written. A file that may not be written is
-/// refused.
+///   takes no new file, such as a file of /proc or /sys.
+/// A regular file gets the content only once it is made and the room for the whole of it
+/// reserved, so that a throw, a full disk or the size limit leaves the old file too. On a file
+/// system that cannot reserve room, the save is refused when the free room it reports is short
+/// of the content; one that still runs out, for blocks of its own bookkeeping, leaves a part. A
+/// failure after that is reported, and a reader may meet a part while it is written. A file that
+/// may not be written is refused.
 std::string writeFileWhole(const std::string& path,
                            const std::function<void(std::ostream& file)>& write);
 

@@ -2,7 +2,9 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -21,16 +25,23 @@ namespace ZR {
 namespace {
 
 constexpr mode_t NEW_FILE_MODE = 0666;
-// A replacement is private until it is whole; it takes the old file's mode only then.
+// A new file is private until it is whole; it takes its mode only then.
 constexpr mode_t PRIVATE_FILE_MODE = 0600;
 constexpr mode_t PERMISSION_BITS = 07777;
+// What the system knows of the process, such as its umask and its capabilities.
+constexpr const char* PROCESS_STATUS = "/proc/self/status";
+constexpr const char* UMASK_FIELD = "Umask:";
+constexpr const char* CAPABILITIES_FIELD = "CapEff:";
+// The capability that keeps the set-user-ID and set-group-ID bits of a file when it is written.
+constexpr int KEEP_SET_ID_CAPABILITY = 4;
+constexpr const char* DEFAULT_ACL = "system.posix_acl_default";
+constexpr uint64_t STATUS_BLOCK_BYTES = 512;
 // As many as the system follows when it opens a path.
 constexpr int MAX_LINKS_FOLLOWED = 40;
 constexpr size_t MAX_LINK_LENGTH = 4096;
 // Short, so that the name beside fits wherever the file's own name does.
 constexpr size_t MAX_NEW_FILE_NAME_PREFIX = 16;
 constexpr int MAX_NEW_FILE_ATTEMPTS = 100;
-constexpr size_t WRITE_BUFFER_BYTES = 65536;
 constexpr long PROC_FILE_SYSTEM = 0x9fa0;
 constexpr const char* DESCRIPTOR_FOLDER = "fd";
 // Fewer than an int overflows at.
@@ -88,58 +99,6 @@ int writeAll(int descriptor, const char* data, size_t size) {
         }
     }
     return 0;
-}
-
-/// Passes what a stream writes on to a descriptor and keeps the error of the first write that
-/// failed, so that a report names what happened and not what errno held last.
-class DescriptorBuffer : public std::streambuf {
-public:
-    explicit DescriptorBuffer(int descriptor)
-        : descriptor_(descriptor), buffer_(WRITE_BUFFER_BYTES) {
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-    }
-
-    int error() const { return error_; }
-
-protected:
-    int_type overflow(int_type character) override {
-        if (!flush()) {
-            return traits_type::eof();
-        }
-        if (!traits_type::eq_int_type(character, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(character);
-            pbump(1);
-        }
-        return traits_type::not_eof(character);
-    }
-
-    int sync() override { return flush() ? 0 : -1; }
-
-private:
-    bool flush() {
-        if (error_ == 0) {
-            error_ = writeAll(descriptor_, pbase(), static_cast<size_t>(pptr() - pbase()));
-        }
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-        return error_ == 0;
-    }
-
-    int descriptor_;
-    std::vector<char> buffer_;
-    int error_ = 0;
-};
-
-/// Fills the descriptor through a stream. Returns the error that stopped it, or 0; a stream that
-/// failed without one gives -1.
-int fill(int descriptor, const std::function<void(std::ostream& file)>& write) {
-    DescriptorBuffer buffer(descriptor);
-    std::ostream stream(&buffer);
-    write(stream);
-    stream.flush();
-    if (buffer.error() != 0) {
-        return buffer.error();
-    }
-    return stream ? 0 : -1;
 }
 
 /// The whole content, made before anything is opened: a write that throws touches nothing.
@@ -255,24 +214,46 @@ bool followLinks(const std::string& path, std::string& target) {
     return false;
 }
 
-/// Makes sure that `bytes` more can be written from the start of the regular file without running
-/// out of room or past the size limit, before anything of it is overwritten. Returns the error, or
-/// 0.
-int reserve(int file, const struct stat& status, size_t bytes) {
+/// The size limit of the process; false when there is none.
+bool hasSizeLimit(rlim_t& bytes) {
     rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        bytes > limit.rlim_cur) {
-        return EFBIG;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return false;
     }
-    if (bytes <= static_cast<uint64_t>(status.st_size) || bytes == 0) {
+    bytes = limit.rlim_cur;
+    return true;
+}
+
+/// EFBIG when a regular file of `bytes` would pass the size limit, which would stop the write
+/// half way or end the process; otherwise 0.
+int checkSizeLimit(size_t bytes) {
+    rlim_t limit = 0;
+    return hasSizeLimit(limit) && bytes > limit ? EFBIG : 0;
+}
+
+/// Makes sure that `bytes` can be written from the start of the regular file without running out
+/// of room or past the size limit, before anything of it is overwritten. A file system that cannot
+/// reserve room has its free room counted instead. Returns the error, or 0.
+int reserve(int file, const struct stat& status, size_t bytes) {
+    if (const int error = checkSizeLimit(bytes)) {
+        return error;
+    }
+    // The whole length: a file with holes has no room for them yet, whatever its size says.
+    if (bytes == 0 || fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) {
         return 0;
     }
-    // Blocks past the end, which the size does not show until they are written.
-    if (fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) {
-        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+        return errno;
     }
-    // Some file systems cannot tell in advance; the write will.
-    return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL ? 0 : errno;
+    struct statvfs room {};
+    if (fstatvfs(file, &room) != 0 || room.f_blocks == 0) {
+        return 0;  // A file system without blocks, such as /proc, has no room to count.
+    }
+    const uint64_t block = room.f_frsize != 0 ? room.f_frsize : room.f_bsize;
+    const uint64_t needed = (static_cast<uint64_t>(bytes) + block - 1) / block * block;
+    const uint64_t held = static_cast<uint64_t>(status.st_blocks) * STATUS_BLOCK_BYTES;
+    const uint64_t available = geteuid() == 0 ? room.f_bfree : room.f_bavail;
+    return needed <= held || needed - held <= available * block ? 0 : ENOSPC;
 }
 
 /// Writes the content over the open file: a regular file gets it from its start and is cut to
@@ -295,7 +276,10 @@ int overwrite(int file, const std::string& content) {
     if (const int writeError = writeAll(file, content.data(), content.size())) {
         return writeError;
     }
-    if (ftruncate(file, static_cast<off_t>(content.size())) != 0 || fsync(file) != 0) {
+    // A file of /proc or /sys has no size to cut, and nothing to sync.
+    const off_t size = static_cast<off_t>(content.size());
+    if ((fstat(file, &status) != 0 || (status.st_size > size && ftruncate(file, size) != 0)) ||
+        (fsync(file) != 0 && errno != EINVAL)) {
         return errno;
     }
     return 0;
@@ -356,7 +340,9 @@ bool isRefusedByFolder(int error) {
 
 /// True when a mount sits on the file, as a container mounts a single configuration file.
 bool isMountPoint(int folder, const std::string& name, const struct stat& status) {
-#ifdef STATX_ATTR_MOUNT_ROOT
+    // Where statx is missing, a mount of the same file system shows only when the rename over it
+    // fails.
+#if defined(STATX_ATTR_MOUNT_ROOT) && (!defined(__ANDROID__) || __ANDROID_API__ >= 30)
     struct statx extended {};
     if (statx(folder, name.c_str(), 0, STATX_BASIC_STATS, &extended) == 0 &&
         (extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
@@ -365,6 +351,18 @@ bool isMountPoint(int folder, const std::string& name, const struct stat& status
 #endif
     struct stat folderStatus {};
     return fstat(folder, &folderStatus) == 0 && folderStatus.st_dev != status.st_dev;
+}
+
+/// True when the saver may write the file, as an open for writing would find; errno tells why
+/// not.
+bool isWritable(int folder, const std::string& name) {
+#ifdef __ANDROID__
+    // Bionic takes no flags here; an app runs as one user, its real and effective one alike.
+    constexpr int flags = 0;
+#else
+    constexpr int flags = AT_EACCESS;
+#endif
+    return faccessat(folder, name.c_str(), W_OK, flags) == 0;
 }
 
 /// A short name beside `name` that nothing has, and the new file made under it.
@@ -393,20 +391,97 @@ bool giveOwner(int file, const struct stat& old) {
            fchown(file, old.st_uid, old.st_gid) == 0;
 }
 
-std::string readBack(int file) {
-    std::string content;
-    std::vector<char> chunk(WRITE_BUFFER_BYTES);
-    for (off_t offset = 0;;) {
-        const ssize_t count = pread(file, chunk.data(), chunk.size(), offset);
-        if (count < 0 && errno == EINTR) {
-            continue;
+/// A number that the system gives in the process's status, in `base`; false when it cannot be
+/// read.
+bool readProcessStatus(const char* field, int base, unsigned long long& value) {
+    std::ifstream status(PROCESS_STATUS);
+    const size_t length = std::strlen(field);
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, length, field) == 0) {
+            char* end = nullptr;
+            errno = 0;
+            value = std::strtoull(line.c_str() + length, &end, base);
+            return errno == 0 && end != line.c_str() + length;
         }
-        if (count <= 0) {
-            return content;
-        }
-        content.append(chunk.data(), static_cast<size_t>(count));
-        offset += count;
     }
+    return false;
+}
+
+/// The mode that a plain open gives a new file in a folder without a default ACL, from the umask
+/// read without changing it; false when it cannot be read.
+bool plainNewFileMode(mode_t& mode) {
+    unsigned long long mask = 0;
+    if (!readProcessStatus(UMASK_FIELD, 8, mask)) {
+        return false;
+    }
+    mode = NEW_FILE_MODE & ~static_cast<mode_t>(mask);
+    return true;
+}
+
+/// The old file's mode as a write by the saver would leave it: the set-user-ID bit, and the
+/// set-group-ID bit of a file its group may run, go unless the saver may keep them.
+mode_t replacementMode(mode_t old) {
+    const mode_t mode = old & PERMISSION_BITS;
+    if ((mode & (S_ISUID | S_ISGID)) == 0) {
+        return mode;
+    }
+    unsigned long long capabilities = 0;
+    const bool mayKeep = readProcessStatus(CAPABILITIES_FIELD, 16, capabilities)
+                             ? ((capabilities >> KEEP_SET_ID_CAPABILITY) & 1) != 0
+                             : geteuid() == 0;
+    if (mayKeep) {
+        return mode;
+    }
+    return mode & ~(S_ISUID | ((mode & S_IXGRP) != 0 ? S_ISGID : 0));
+}
+
+/// A file's extended attributes, where its ACLs and security label live, by name.
+using Attributes = std::map<std::string, std::string>;
+
+/// Reads the attributes through `list` and `get`, which work as listxattr and getxattr do; false
+/// when they cannot be read whole.
+template <typename List, typename Get>
+bool readAttributes(const List& list, const Get& get, Attributes& attributes) {
+    const ssize_t size = list(nullptr, 0);
+    if (size < 0) {
+        return errno == ENOTSUP;  // A file system without any.
+    }
+    std::vector<char> names(static_cast<size_t>(size) + 1);
+    const ssize_t listed = list(names.data(), names.size() - 1);
+    if (listed < 0) {
+        return false;
+    }
+    names[static_cast<size_t>(listed)] = '\0';
+    for (const char* name = names.data(); name < names.data() + listed;
+         name += std::strlen(name) + 1) {
+        const ssize_t valueSize = get(name, nullptr, 0);
+        std::string value(valueSize > 0 ? static_cast<size_t>(valueSize) : 0, '\0');
+        const ssize_t read = valueSize < 0 ? -1 : get(name, &value[0], value.size());
+        if (read < 0) {
+            return false;
+        }
+        value.resize(static_cast<size_t>(read));
+        attributes[name] = value;
+    }
+    return true;
+}
+
+/// True when the new file has the very attributes of the old file at `path`.
+bool hasSameAttributes(int file, const std::string& path) {
+    Attributes old;
+    Attributes made;
+    return readAttributes(
+               [&](char* names, size_t size) { return listxattr(path.c_str(), names, size); },
+               [&](const char* name, void* value, size_t size) {
+                   return getxattr(path.c_str(), name, value, size);
+               },
+               old) &&
+           readAttributes([&](char* names, size_t size) { return flistxattr(file, names, size); },
+                          [&](const char* name, void* value, size_t size) {
+                              return fgetxattr(file, name, value, size);
+                          },
+                          made) &&
+           old == made;
 }
 
 void syncFolder(int folder) {
@@ -448,22 +523,13 @@ bool staysInPlace(int folder, const std::string& name, const struct stat& old) {
     return old.st_nlink > 1 || isMountPoint(folder, name, old);
 }
 
-std::string makeAndWriteInPlace(const std::string& path,
-                                const std::function<void(std::ostream& file)>& write) {
-    std::string content;
-    if (!makeContent(write, content)) {
-        return failure("cannot write file ", path, 0);
-    }
-    return writeInPlace(path, content);
-}
-
 }  // namespace
 
 std::string writeFileWhole(const std::string& path,
                            const std::function<void(std::ostream& file)>& write) {
+    std::string content;
     const DescriptorRoute route = findDescriptor(path);
     if (route.isThrough) {
-        std::string content;
         return makeContent(write, content) ? writeThroughDescriptor(path, route, content)
                                            : failure("cannot write file ", path, 0);
     }
@@ -471,6 +537,25 @@ std::string writeFileWhole(const std::string& path,
     if (!followLinks(path, target)) {
         return failure("cannot open file ", path, ELOOP);
     }
+    // The system follows the path too, and refuses what it would refuse to open: a link that
+    // another user made in a sticky folder, a path too long, a folder.
+    const Descriptor reached(open(path.c_str(), O_PATH | O_CLOEXEC));
+    const int reachError = reached.get() < 0 ? errno : 0;
+    struct stat reachedStatus {};
+    if (reachError == 0 && fstat(reached.get(), &reachedStatus) != 0) {
+        return failure("cannot open file ", path, errno);
+    }
+    const bool isFolderPath = !path.empty() && path.back() == '/' && reachError == ENOENT;
+    if (isFolderPath || (reachError == 0 && S_ISDIR(reachedStatus.st_mode))) {
+        return failure("cannot open file ", path, EISDIR);
+    }
+    if (reachError != 0 && (reachError != ENOENT || path.empty())) {
+        return failure("cannot open file ", path, reachError);
+    }
+    if (!makeContent(write, content)) {
+        return failure("cannot write file ", path, 0);
+    }
+
     const Descriptor folder(open(directoryOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
         return failure("cannot open file ", path, errno);
@@ -481,40 +566,58 @@ std::string writeFileWhole(const std::string& path,
     if (!exists && errno != ENOENT) {
         return failure("cannot open file ", path, errno);
     }
-    if (exists && !S_ISREG(old.st_mode)) {
-        return makeAndWriteInPlace(path, write);
+    // Where the file found is not the one that the system reaches, it is left to the system.
+    const bool isReachedFile = exists ? reachError == 0 && old.st_dev == reachedStatus.st_dev &&
+                                            old.st_ino == reachedStatus.st_ino
+                                      : reachError == ENOENT;
+    if (!isReachedFile || (exists && !S_ISREG(old.st_mode))) {
+        return writeInPlace(path, content);
     }
     // A file that could not be written in place is not replaced either.
-    if (exists && faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (exists && !isWritable(folder.get(), name)) {
         return failure("cannot open file ", path, errno);
     }
     if (exists && staysInPlace(folder.get(), name, old)) {
-        return makeAndWriteInPlace(path, write);
+        return writeInPlace(path, content);
     }
 
-    // The umask and a default ACL of the folder apply to a new file as they would to one opened.
-    NewFile file(folder.get(), name, exists ? PRIVATE_FILE_MODE : NEW_FILE_MODE);
+    // Stopped by the limit half way, a write would leave a part, or end the process.
+    if (const int error = checkSizeLimit(content.size())) {
+        return failure("cannot write file ", path, error);
+    }
+
+    // A new path gets the mode that a plain open would give, once the file is whole; under a
+    // default ACL of the folder, or where the umask cannot be read, it is made as such an open
+    // makes it.
+    mode_t mode = exists ? replacementMode(old.st_mode) : NEW_FILE_MODE;
+    const bool isPrivate =
+        exists || (getxattr(directoryOf(target).c_str(), DEFAULT_ACL, nullptr, 0) < 0 &&
+                   plainNewFileMode(mode));
+    NewFile file(folder.get(), name, isPrivate ? PRIVATE_FILE_MODE : NEW_FILE_MODE);
     if (file.get() < 0) {
         const int error = errno;
-        return isRefusedByFolder(error) ? makeAndWriteInPlace(path, write)
-                                        : failure("cannot open file ", path, error);
+        return exists || isRefusedByFolder(error) ? writeInPlace(path, content)
+                                                  : failure("cannot open file ", path, error);
     }
     if (exists && !giveOwner(file.get(), old)) {
-        return makeAndWriteInPlace(path, write);
+        return writeInPlace(path, content);
     }
-    if (const int error = fill(file.get(), write)) {
-        return failure("cannot write file ", path, error < 0 ? 0 : error);
+    if (const int error = writeAll(file.get(), content.data(), content.size())) {
+        return failure("cannot write file ", path, error);
     }
-    if ((exists && fchmod(file.get(), old.st_mode & PERMISSION_BITS) != 0) ||
-        fsync(file.get()) != 0) {
+    if ((isPrivate && fchmod(file.get(), mode) != 0) || fsync(file.get()) != 0) {
         return failure("cannot write file ", path, errno);
+    }
+    // ACLs, a security label or any other attribute that the new file would not carry.
+    if (exists && !hasSameAttributes(file.get(), target)) {
+        return writeInPlace(path, content);
     }
     if (!file.place(name)) {
         const int error = errno;
         if (error != EBUSY && error != EXDEV && !isRefusedByFolder(error)) {
             return failure("cannot write file ", path, error);
         }
-        return writeInPlace(path, readBack(file.get()));
+        return writeInPlace(path, content);
     }
     syncFolder(folder.get());
     return "";

@@ -2,13 +2,19 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "TestFiles.h"
 #include "TestLog.h"
@@ -148,6 +154,153 @@ TEST_F(FileWriter, SavesAtTheLongestPathThatOpens) {
     EXPECT_EQ(save(path), "");
     EXPECT_EQ(save(path, "again"), "");
     EXPECT_EQ(readFile(path), "again");
+    // One more byte, and a plain open refuses the path; so does a save.
+    EXPECT_CONTAINS(save(path + "x"), "Error: File name too long");
+    EXPECT_EQ(listNames(folder), std::vector<std::string>{name.substr(1)});
+}
+
+TEST_F(FileWriter, RefusesAFolderBeforeMakingAnything) {
+    const std::string folder = directory.path("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string file = directory.write("file", "old");
+    const std::pair<std::string, std::string> paths[] = {
+        {folder, "Is a directory"},           {folder + "/", "Is a directory"},
+        {folder + "/new/", "Is a directory"}, {"/", "Is a directory"},
+        {file + "/", "Not a directory"},      {"", "No such file or directory"},
+    };
+    for (const auto& [path, why] : paths) {
+        bool isWritten = false;
+        const std::string error = writeFileWhole(path, [&](std::ostream&) { isWritten = true; });
+        EXPECT_EQ(error, "cannot open file " + path + "\nError: " + why);
+        EXPECT_FALSE(isWritten) << path;
+    }
+    EXPECT_EQ(listNames(folder), std::vector<std::string>{});
+    EXPECT_EQ(readFile(file), "old");
+}
+
+TEST_F(FileWriter, WritesInPlaceAFileThatTheFolderTakesNoNewFileBeside) {
+    // The name of a process, on a file system that makes no file.
+    const std::string result = inChild([] {
+        const std::string error = save("/proc/self/comm", "saved name");
+        return error.empty() ? readFile("/proc/self/comm") : error;
+    });
+    EXPECT_EQ(result, "saved name\n");
+}
+
+TEST_F(FileWriter, KeepsTheExtendedAttributesOfAFile) {
+    // An access ACL of a user beside the owner, and an attribute of the user's own.
+    const std::vector<uint32_t> aclWords = {2,          0x00060001, 0xffffffffu, 0x00060002,
+                                            OWNER,      0x00040004, 0xffffffff,  0x00060010,
+                                            0xffffffff, 0x00000020, 0xffffffff};
+    const std::string acl(reinterpret_cast<const char*>(aclWords.data()), aclWords.size() * 4);
+    const std::pair<const char*, std::string> attributes[] = {
+        {"system.posix_acl_access", acl},
+        {"user.note", "kept"},
+    };
+    for (const auto& [attribute, value] : attributes) {
+        const std::string path = directory.write("file", "old");
+        if (setxattr(path.c_str(), attribute, value.data(), value.size(), 0) != 0) {
+            ADD_FAILURE() << "cannot set " << attribute << ": " << std::strerror(errno);
+            continue;
+        }
+        const struct stat before = statusOf(path);
+        EXPECT_EQ(save(path), "") << attribute;
+        std::string kept(value.size() + 1, '\0');
+        const ssize_t size = getxattr(path.c_str(), attribute, &kept[0], kept.size());
+        kept.resize(size < 0 ? 0 : static_cast<size_t>(size));
+        EXPECT_EQ(kept, value) << attribute;
+        EXPECT_EQ(statusOf(path).st_ino, before.st_ino) << attribute;
+        EXPECT_EQ(statusOf(path).st_mode, before.st_mode) << attribute;
+        EXPECT_EQ(readFile(path), NEW_CONTENT) << attribute;
+        EXPECT_EQ(listNames(directory.path()), std::vector<std::string>{"file"}) << attribute;
+        ASSERT_EQ(unlink(path.c_str()), 0);
+    }
+}
+
+TEST_F(FileWriter, GivesANewFileTheModeOfAPlainOpen) {
+    const mode_t outerMask = umask(027);
+    EXPECT_EQ(save(directory.path("masked")), "");
+    umask(outerMask);
+    EXPECT_EQ(statusOf(directory.path("masked")).st_mode & 07777, 0640u);
+
+    // A default ACL of the folder takes the place of the umask.
+    const std::string folder = directory.path("inheriting");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::vector<uint32_t> aclWords = {2,          0x00060001, 0xffffffffu, 0x00040004,
+                                            0xffffffff, 0x00000020, 0xffffffff};
+    const std::string acl(reinterpret_cast<const char*>(aclWords.data()), aclWords.size() * 4);
+    ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0)
+        << std::strerror(errno);
+    const mode_t wideMask = umask(0);
+    EXPECT_EQ(save(folder + "/new"), "");
+    umask(wideMask);
+    EXPECT_EQ(statusOf(folder + "/new").st_mode & 07777, 0640u);
+}
+
+TEST_F(FileWriter, DropsTheSetIdBitsAsAWriteDoes) {
+    // A file with another hard link is written in place, where the system drops the bits: a
+    // replaced file must end the same.
+    const auto saveBoth = [&](const std::string& folder) {
+        std::string modes;
+        for (const mode_t mode : {06755, 06745, 02755, 04700, 0755}) {
+            const std::string single = folder + "/single";
+            const std::string linked = folder + "/linked";
+            for (const std::string& path : {single, linked}) {
+                std::ofstream(path) << "old";
+                if (chmod(path.c_str(), mode) != 0) {
+                    return std::string("cannot make the files");
+                }
+            }
+            if (link(linked.c_str(), (folder + "/link").c_str()) != 0 || !save(single).empty() ||
+                !save(linked).empty()) {
+                return std::string("cannot save");
+            }
+            struct stat replaced {};
+            struct stat written {};
+            stat(single.c_str(), &replaced);
+            stat(linked.c_str(), &written);
+            modes += std::to_string(replaced.st_mode & 07777) + "=" +
+                     std::to_string(written.st_mode & 07777) + " ";
+            unlink((folder + "/link").c_str());
+        }
+        return modes;
+    };
+    const auto isSame = [](const std::string& modes) {
+        std::istringstream pairs(modes);
+        for (std::string pair; pairs >> pair;) {
+            if (pair.substr(0, pair.find('=')) != pair.substr(pair.find('=') + 1)) {
+                return false;
+            }
+        }
+        return !modes.empty();
+    };
+    const std::string own = saveBoth(directory.path());
+    EXPECT_TRUE(isSame(own)) << own;
+    if (geteuid() != 0) {
+        return;
+    }
+    const std::string folder = directory.path("saver's");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(chown(folder.c_str(), SAVER, SAVER_GROUP), 0);
+    const std::string bySaver = inChild([&] {
+        return becomeUser(SAVER, SAVER_GROUP, {}) ? saveBoth(folder) : "cannot become the saver";
+    });
+    EXPECT_TRUE(isSame(bySaver)) << bySaver;
+    EXPECT_CONTAINS(bySaver, std::to_string(0755) + "=");
+}
+
+TEST_F(FileWriter, KeepsTheOldFileUnderTheSizeLimitWithItsSignal) {
+    const std::string path = directory.write("file", "old");
+    const std::string result = inChild([&] {
+        const rlimit limit{50, RLIM_INFINITY};
+        if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return std::string("cannot set the limit");
+        }
+        return save(path, std::string(100, 'a'));
+    });
+    EXPECT_CONTAINS(result, "cannot write file " + path + "\nError: File too large");
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(listNames(directory.path()), std::vector<std::string>{"file"});
 }
 
 /// What arrives at the reading end of a pipe until every writer has closed it.
@@ -271,6 +424,51 @@ TEST_F(FileWriter, KeepsTheOwnerGroupAndModeOfFilesThatOthersShare) {
     }
 }
 
+/// Sets a switch of the kernel for as long as it lives, where the process may.
+class KernelSwitch {
+public:
+    KernelSwitch(const std::string& path, const std::string& value) : path_(path) {
+        outer_ = readFile(path);
+        std::ofstream(path) << value;
+        isSet_ = readFile(path) == value + "\n";
+    }
+    KernelSwitch(const KernelSwitch&) = delete;
+    KernelSwitch& operator=(const KernelSwitch&) = delete;
+    ~KernelSwitch() {
+        if (!outer_.empty()) {
+            std::ofstream(path_) << outer_;
+        }
+    }
+
+    bool isSet() const { return isSet_; }
+
+private:
+    std::string path_;
+    std::string outer_;
+    bool isSet_ = false;
+};
+
+TEST_F(FileWriter, FollowsNoLinkThatTheSystemWouldNotFollow) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make another user's link and set protected_symlinks";
+    }
+    const KernelSwitch guarded("/proc/sys/fs/protected_symlinks", "1");
+    if (!guarded.isSet()) {
+        GTEST_SKIP() << "needs fs.protected_symlinks to be settable";
+    }
+    const std::string target = directory.write("root's", "old");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    const std::string sticky = directory.path("sticky");
+    ASSERT_EQ(mkdir(sticky.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    const std::string link = sticky + "/link";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), SAVER, SAVER_GROUP), 0);
+    EXPECT_EQ(open(link.c_str(), O_WRONLY), -1);
+    EXPECT_EQ(save(link), "cannot open file " + link + "\nError: Permission denied");
+    EXPECT_EQ(readFile(target), "old");
+}
+
 TEST_F(FileWriter, SavesAFileOnWhichAMountSits) {
     const std::string source = directory.write("source", "old source");
     const std::string path = directory.write("mounted", "old");
@@ -297,6 +495,12 @@ TEST_F(FileWriter, KeepsTheOldFileOnAFullDisk) {
         }
         const std::string path = directory.write("disk/file", "old");
         const std::string link = directory.path("disk/link");
+        // A file of holes has no room for what is written over them.
+        const std::string holes = directory.write("disk/holes", "");
+        if (truncate(holes.c_str(), 8192) != 0 ||
+            ::link(holes.c_str(), directory.path("disk/holes link").c_str()) != 0) {
+            return "cannot make a file of holes";
+        }
         std::string filler = directory.write("disk/filler", "");
         {
             std::ofstream fill(filler, std::ios::binary);
@@ -310,6 +514,14 @@ TEST_F(FileWriter, KeepsTheOldFileOnAFullDisk) {
             return "cannot link";
         }
         problems += save(link, std::string(8192, 'n')) + "|" + readFile(path) + "|";
+        // A page free, where the holes need two.
+        struct stat status {};
+        if (stat(filler.c_str(), &status) != 0 || truncate(filler.c_str(), status.st_size - 4096)) {
+            return "cannot free a page";
+        }
+        problems += save(holes, std::string(8192, 'n')) + "|";
+        problems +=
+            (readFile(holes) == std::string(8192, '\0') ? "holes" : "cut") + std::string("|");
         for (const std::string& name : listNames(disk)) {
             problems += name + " ";
         }
@@ -321,7 +533,50 @@ TEST_F(FileWriter, KeepsTheOldFileOnAFullDisk) {
     const std::string full = "Error: No space left on device|old|";
     EXPECT_EQ(result, "cannot write file " + directory.path("disk/file") + "\n" + full +
                           "cannot write file " + directory.path("disk/link") + "\n" + full +
-                          "file filler link ");
+                          "cannot write file " + directory.path("disk/holes") +
+                          "\nError: No space left on device|holes|file filler holes holes link "
+                          "link ");
+}
+
+TEST_F(FileWriter, KeepsTheOldFileWhereRoomCannotBeReserved) {
+    // A file system that places blocks without extents cannot reserve them in advance.
+    const std::string image = directory.write("disk.img", "");
+    const std::string disk = directory.path("disk");
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    const std::string make = "mkfs.ext4 -q -F -O ^extent,^64bit,^has_journal -m 0 -b 4096 " +
+                             image + " 1M >/dev/null 2>&1";
+    const std::string result = inMountNamespace([&]() -> std::string {
+        const std::string mountDisk = "mount -o loop " + image + " " + disk + " 2>/dev/null";
+        if (system(make.c_str()) != 0 || system(mountDisk.c_str()) != 0) {
+            return CANNOT_UNSHARE;
+        }
+        const std::string path = directory.write("disk/file", "");
+        const std::string link = directory.path("disk/link");
+        const std::string filler = directory.write("disk/filler", "");
+        if (::link(path.c_str(), link.c_str()) != 0) {
+            return "cannot link";
+        }
+        {
+            std::ofstream fill(filler, std::ios::binary);
+            while (fill << std::string(4096, 'f') << std::flush) {
+            }
+        }
+        // One block free, where the content needs two.
+        struct stat status {};
+        if (stat(filler.c_str(), &status) != 0 ||
+            truncate(filler.c_str(), status.st_size / 4096 * 4096 - 4096) != 0) {
+            return "cannot free a block";
+        }
+        const std::string error = save(link, std::string(8008, 'n'));
+        const std::string size = std::to_string(statusOf(path).st_size);
+        umount(disk.c_str());
+        return error + "|" + size;
+    });
+    if (result == CANNOT_UNSHARE) {
+        GTEST_SKIP() << "needs root, a mount namespace, mkfs.ext4 and a loop device";
+    }
+    EXPECT_EQ(result, "cannot write file " + directory.path("disk/link") +
+                          "\nError: No space left on device|0");
 }
 
 }  // namespace

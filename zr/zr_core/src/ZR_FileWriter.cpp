@@ -348,6 +348,8 @@ bool isMountPoint(int folder, const std::string& name, const struct stat& status
         (extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
         return (extended.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     }
+#else
+    static_cast<void>(name);
 #endif
     struct stat folderStatus {};
     return fstat(folder, &folderStatus) == 0 && folderStatus.st_dev != status.st_dev;

@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -99,24 +100,48 @@ protected:
     TempDirectory directory;
 };
 
-TEST_F(FileWriter, KeepsAPrivateFilePrivateWhileItIsWritten) {
-    const std::string path = directory.write("private", "secret");
-    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-    const mode_t outerMask = umask(022);
-    std::vector<std::string> readable;
-    const auto lookAround = [&](std::ostream& file) {
-        file << "still secret";
-        for (const std::string& name : listNames(directory.path())) {
-            if ((statusOf(directory.path(name)).st_mode & 077) != 0) {
-                readable.push_back(name);
+/// Called each time a file is given its mode, as the writer gives a new file its mode once the
+/// content is in it.
+std::function<void()> onModeGiven;
+
+}  // namespace
+}  // namespace ZR
+
+extern "C" int fchmod(int file, mode_t mode) {
+    if (ZR::onModeGiven) {
+        ZR::onModeGiven();
+    }
+    return static_cast<int>(syscall(SYS_fchmod, file, mode));
+}
+
+namespace ZR {
+namespace {
+
+TEST_F(FileWriter, KeepsAFilePrivateWhileItIsWritten) {
+    const std::string secret = directory.write("secret", "secret");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    const std::pair<std::string, mode_t> paths[] = {{secret, 0600u},
+                                                    {directory.path("new"), 0644u}};
+    for (const auto& [path, mode] : paths) {
+        std::vector<std::string> readable;
+        int looks = 0;
+        onModeGiven = [&] {
+            ++looks;
+            for (const std::string& name : listNames(directory.path())) {
+                if ((statusOf(directory.path(name)).st_mode & 077) != 0) {
+                    readable.push_back(name);
+                }
             }
-        }
-    };
-    EXPECT_EQ(writeFileWhole(path, lookAround), "");
-    umask(outerMask);
-    EXPECT_EQ(readable, std::vector<std::string>{});
-    EXPECT_EQ(readFile(path), "still secret");
-    EXPECT_EQ(statusOf(path).st_mode & 07777, 0600u);
+        };
+        const mode_t outerMask = umask(022);
+        EXPECT_EQ(save(path, "still secret"), "");
+        umask(outerMask);
+        onModeGiven = nullptr;
+        EXPECT_EQ(looks, 1) << path;
+        EXPECT_EQ(readable, std::vector<std::string>{}) << path;
+        EXPECT_EQ(readFile(path), "still secret");
+        EXPECT_EQ(statusOf(path).st_mode & 07777, mode) << path;
+    }
 }
 
 TEST_F(FileWriter, WritesAFileWithOtherHardLinksInPlaceOrKeepsIt) {

@@ -48,12 +48,13 @@ void createParentDirectories(const std::string& path);
 
 /// Writes the file `path` whole, or reports why not. Returns an empty text, or "cannot open file
 /// PATH" or "cannot write file PATH" followed by a line that says why. `write` makes the whole
-/// content before anything is opened; whatever it throws is passed on, and the file is then as it
+/// content before the file is opened; whatever it throws is passed on, and the file is then as it
 /// was.
 ///
-/// A path that a plain open for writing refuses is refused for the same reason: one that ends in
-/// a slash or names a folder ("Is a directory"), one of 4,096 bytes or more, a link that the
-/// system will not follow, such as another user's in a sticky folder.
+/// A path that a plain open for writing refuses is refused for the same reason, before `write`
+/// runs: an empty one, one that ends in a slash or names a folder ("Is a directory"), one of
+/// 4,096 bytes or more, a link that the system will not follow, such as another user's in a
+/// sticky folder.
 ///
 /// Replaced: a regular file, or one that does not exist yet, in a folder that takes a new file.
 /// The content goes into a new file beside it, which takes the old one's place once it is whole
@@ -78,7 +79,9 @@ void createParentDirectories(const std::string& path);
 /// - a file whose extended attributes a new file beside it would not carry alike, such as an
 ///   access ACL, a user attribute or a security label of its own;
 /// - a file whose owner or group the saver may not give a new file, and one in a folder that
-///   takes no new file, such as a file of /proc or /sys.
+///   takes no new file, such as a file of /proc or /sys;
+/// - a path whose links lead elsewhere than where the system reaches, as when they change
+///   during the save.
 /// A regular file gets the content only once it is made and the room for the whole of it
 /// reserved, so that a throw, a full disk or the size limit leaves the old file too. On a file
 /// system that cannot reserve room, the save is refused when the free room it reports is short

@@ -233,17 +233,20 @@ void Image::load(const std::string& path, ColorMode colorMode) {
     Image image;
     image.loadPgm(path);
     if (image.size().area() == 0) {
-        // No pixels to convert: the image takes the mode that a converted pixel would, or is
-        // refused as one would be.
+        // No pixels to convert: the image takes the mode, and the rows and columns added, that a
+        // converted pixel would, or is refused as one would be.
         ColorMode mode = image.colorMode();
+        Size size = image.size();
         if (colorMode != COLOR_MODE_UNDEFINED) {
             Image pixel(Size(1, 1), mode);
             std::memset(pixel.data(), 0, pixel.rowBytes());
             Image converted;
             toColorMode(pixel, converted, colorMode);
             mode = converted.colorMode();
+            size.width += converted.width() - 1;
+            size.height += converted.height() - 1;
         }
-        create(image.size(), mode);
+        create(size, mode);
     } else if (colorMode == COLOR_MODE_UNDEFINED) {
         createRef(image);
     } else {

@@ -132,26 +132,30 @@ TEST_F(ImageFile, LoadConvertsOnRequestAndEmptiesTheImageOnFailure) {
     image.load(path, COLOR_MODE_MONO);
     EXPECT_EQ(image, makeRow(COLOR_MODE_MONO, {81}));
 
-    // A file without pixels takes a requested mode as one with pixels does.
-    const std::string empty = directory.write("empty.ascii", "P6 0 3 255\n");
-    const auto loadedMode = [&](const std::string& file, ColorMode mode) {
-        std::ostringstream loaded;
+    // A file without pixels takes a requested mode, and the rows and columns that the conversion
+    // adds, as one with pixels does.
+    const auto converted = [&](const std::string& header, const std::string& pixel,
+                               ColorMode mode) {
+        std::ostringstream result;
         const LogCapture refusal;
         try {
-            image.load(file, mode);
-            loaded << image.colorMode();
+            image.load(directory.write("a.ascii", header + pixel), mode);
+            result << image.colorMode() << ", " << image.width() - (pixel.empty() ? 0 : 1) << " x "
+                   << image.height();
         } catch (...) {
-            loaded << "refused";
+            result << "refused";
         }
-        return loaded.str();
+        return result.str();
     };
-    for (const ColorMode mode :
-         {COLOR_MODE_MONO, COLOR_MODE_RGB, COLOR_MODE_DEPTH, COLOR_MODE_INTEGRAL, COLOR_MODE_FLOAT,
-          COLOR_MODE_MONO16, COLOR_MODE_GRADIENT}) {
-        EXPECT_EQ(loadedMode(empty, mode), loadedMode(path, mode)) << mode;
+    for (const auto& [type, pixel] : {std::pair<char, std::string>{'5', "\7"}, {'6', "\7\7\7"}}) {
+        for (const ColorMode mode :
+             {COLOR_MODE_MONO, COLOR_MODE_RGB, COLOR_MODE_DEPTH, COLOR_MODE_INTEGRAL,
+              COLOR_MODE_FLOAT, COLOR_MODE_MONO16, COLOR_MODE_GRADIENT}) {
+            EXPECT_EQ(converted("P" + std::string(1, type) + " 0 1 255\n", "", mode),
+                      converted("P" + std::string(1, type) + " 1 1 255\n", pixel, mode))
+                << type << " " << mode;
+        }
     }
-    image.load(empty, COLOR_MODE_MONO);
-    EXPECT_EQ(image.size(), Size(0, 3));
 
     EXPECT_ASSERTION(image.load("no_extension"), "Cannot load extension . ");
     EXPECT_FALSE(image.isCreated());

@@ -42,6 +42,7 @@ constexpr size_t MAX_LINK_LENGTH = 4096;
 // Short, so that the name beside fits wherever the file's own name does.
 constexpr size_t MAX_NEW_FILE_NAME_PREFIX = 16;
 constexpr int MAX_NEW_FILE_ATTEMPTS = 100;
+constexpr int MAX_LOOKS = 100;
 constexpr long PROC_FILE_SYSTEM = 0x9fa0;
 constexpr const char* DESCRIPTOR_FOLDER = "fd";
 // Fewer than an int overflows at.
@@ -338,6 +339,16 @@ bool isRefusedByFolder(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
 }
 
+/// Lets the system follow the path to what it names, as an open does, and refuse where it
+/// would. Returns the error, or 0 with the status of what it reached.
+int reach(const std::string& path, struct stat& status) {
+    const Descriptor reached(open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (reached.get() < 0) {
+        return errno;
+    }
+    return fstat(reached.get(), &status) == 0 ? 0 : errno;
+}
+
 /// True when a mount sits on the file, as a container mounts a single configuration file.
 bool isMountPoint(int folder, const std::string& name, const struct stat& status) {
     // Where statx is missing, a mount of the same file system shows only when the rename over it
@@ -541,12 +552,8 @@ std::string writeFileWhole(const std::string& path,
     }
     // The system follows the path too, and refuses what it would refuse to open: a link that
     // another user made in a sticky folder, a path too long, a folder.
-    const Descriptor reached(open(path.c_str(), O_PATH | O_CLOEXEC));
-    const int reachError = reached.get() < 0 ? errno : 0;
     struct stat reachedStatus {};
-    if (reachError == 0 && fstat(reached.get(), &reachedStatus) != 0) {
-        return failure("cannot open file ", path, errno);
-    }
+    int reachError = reach(path, reachedStatus);
     const bool isFolderPath = !path.empty() && path.back() == '/' && reachError == ENOENT;
     if (isFolderPath || (reachError == 0 && S_ISDIR(reachedStatus.st_mode))) {
         return failure("cannot open file ", path, EISDIR);
@@ -564,15 +571,29 @@ std::string writeFileWhole(const std::string& path,
     }
     const std::string name = getFileName(target);
     struct stat old {};
-    const bool exists = fstatat(folder.get(), name.c_str(), &old, 0) == 0;
-    if (!exists && errno != ENOENT) {
-        return failure("cannot open file ", path, errno);
+    bool exists = false;
+    // Another save may replace the file between the looks; where the file found stays another
+    // than the one that the system reaches, it is left to the system.
+    for (int look = 1;; ++look) {
+        exists = fstatat(folder.get(), name.c_str(), &old, 0) == 0;
+        if (!exists && errno != ENOENT) {
+            return failure("cannot open file ", path, errno);
+        }
+        const bool isReachedFile = exists ? reachError == 0 && old.st_dev == reachedStatus.st_dev &&
+                                                old.st_ino == reachedStatus.st_ino
+                                          : reachError == ENOENT;
+        if (isReachedFile) {
+            break;
+        }
+        if (look == MAX_LOOKS || (exists && !S_ISREG(old.st_mode))) {
+            return writeInPlace(path, content);
+        }
+        reachError = reach(path, reachedStatus);
+        if (reachError != 0 && reachError != ENOENT) {
+            return failure("cannot open file ", path, reachError);
+        }
     }
-    // Where the file found is not the one that the system reaches, it is left to the system.
-    const bool isReachedFile = exists ? reachError == 0 && old.st_dev == reachedStatus.st_dev &&
-                                            old.st_ino == reachedStatus.st_ino
-                                      : reachError == ENOENT;
-    if (!isReachedFile || (exists && !S_ISREG(old.st_mode))) {
+    if (exists && !S_ISREG(old.st_mode)) {
         return writeInPlace(path, content);
     }
     // A file that could not be written in place is not replaced either.

@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "TestFiles.h"
 #include "TestLog.h"
@@ -142,6 +144,38 @@ TEST_F(FileWriter, KeepsAFilePrivateWhileItIsWritten) {
         EXPECT_EQ(readFile(path), "still secret");
         EXPECT_EQ(statusOf(path).st_mode & 07777, mode) << path;
     }
+}
+
+TEST_F(FileWriter, ReplacesAFileThatOtherThreadsReplaceToo) {
+    const std::string path = directory.write("file", std::string(100000, 'a'));
+    std::atomic<bool> isDone{false};
+    std::vector<std::string> seen;
+    std::thread reader([&] {
+        while (!isDone) {
+            const std::string content = readFile(path);
+            if (content.find_first_not_of(content.substr(0, 1)) != std::string::npos) {
+                seen.push_back(content.substr(0, 1) + "... mixed");
+            }
+        }
+    });
+    std::vector<std::thread> savers;
+    std::vector<std::string> errors(4);
+    for (size_t saver = 0; saver < errors.size(); ++saver) {
+        savers.emplace_back([&, saver] {
+            const std::string content(100000 + 997 * saver, static_cast<char>('b' + saver));
+            for (int save = 0; save < 50 && errors[saver].empty(); ++save) {
+                errors[saver] = ZR::save(path, content);
+            }
+        });
+    }
+    for (std::thread& saver : savers) {
+        saver.join();
+    }
+    isDone = true;
+    reader.join();
+    EXPECT_EQ(errors, std::vector<std::string>(4));
+    EXPECT_EQ(seen, std::vector<std::string>{});
+    EXPECT_EQ(listNames(directory.path()), std::vector<std::string>{"file"});
 }
 
 TEST_F(FileWriter, WritesAFileWithOtherHardLinksInPlaceOrKeepsIt) {

@@ -24,6 +24,12 @@ const char* inPlaceConflict(const Source& source, const Target& target) {
     return same ? "is" : nullptr;
 }
 
+/// Only an image can lack its pixels; see the overload in ZR_Image.h.
+template <typename T>
+bool lacksPixels(const T&) {
+    return false;
+}
+
 [[noreturn, gnu::cold]] void failAssertion(const char* heading, const char* file, int line,
                                            const char* function, const Message& explanation);
 
@@ -66,8 +72,18 @@ const char* inPlaceConflict(const Source& source, const Target& target) {
 
 // The inline forms of the checks in ZR_Check.h: their messages name the calling function.
 
-#define ZR_CHECK_FOR_CREATION(image) \
-    ZR_ASSERT_AS((image).isCreated(), "(" #image ").isCreated()", "image is not created")
+/// Refuses an image with an area but no pixels (a header), which an operation cannot read. An
+/// image of no area passes.
+#define ZR_CHECK_PIXELS(image)                                                  \
+    ZR_ASSERT_AS(!::ZR::detail::lacksPixels(image), "!lacksPixels(" #image ")", \
+                 #image " has no pixels: " << (image).size() << "\n")
+
+/// For an image that is used as it is: it must be created and, if it has an area, have pixels.
+#define ZR_CHECK_FOR_CREATION(image)                                                           \
+    do {                                                                                       \
+        ZR_ASSERT_AS((image).isCreated(), "(" #image ").isCreated()", "image is not created"); \
+        ZR_CHECK_PIXELS(image);                                                                \
+    } while (false)
 
 #define ZR_CHECK_COLOR_MODE(image, mode)                                                   \
     ZR_ASSERT_AS((image).colorMode() == (mode), "(" #image ").colorMode() == (" #mode ")", \
@@ -80,9 +96,11 @@ const char* inPlaceConflict(const Source& source, const Target& target) {
 /// For an operation that reads `source` and writes `target`. With a size and a mode, `target` is
 /// first made in them; without, it is written as it is. Refuses one object, pixel bytes that are
 /// both read and written, and a reference to pixels that making the target would free. The
-/// explanation reads "cannot work in place: source <how> target".
+/// explanation reads "cannot work in place: source <how> target". First refuses a source that has
+/// an area but no pixels.
 #define ZR_CHECK_DISTINCT(source, target, ...)                                                \
     do {                                                                                      \
+        ZR_CHECK_PIXELS(source);                                                              \
         const char* const zrConflict =                                                        \
             ::ZR::detail::inPlaceConflict(source, target __VA_OPT__(, ) __VA_ARGS__);         \
         ZR_ASSERT_AS(!zrConflict, "distinct(" #source ", " #target ")",                       \

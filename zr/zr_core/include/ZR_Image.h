@@ -66,6 +66,9 @@ public:
     ColorMode colorMode() const { return colorMode_; }
     /// True whatever the size, zero included.
     bool isCreated() const { return colorMode_ != COLOR_MODE_UNDEFINED; }
+    /// True for a header that has an area: a size and a mode, and no pixels to read or write. One
+    /// pointer test for an image with pixels.
+    bool lacksPixels() const { return !data_ && rowBytes() > 0 && height_ > 0; }
 
     /// Bytes per pixel.
     int depth() const { return depth_; }
@@ -160,6 +163,11 @@ private:
 };
 
 namespace detail {
+
+/// The overload that `ZR_CHECK_PIXELS` and `ZR_CHECK_DISTINCT` find for an image.
+inline bool lacksPixels(const Image& image) {
+    return image.lacksPixels();
+}
 
 /// Whether they are one image, or a row of one shares a byte with a row of the other. Views of
 /// one buffer whose columns or whose rows do not meet share none.

@@ -6,11 +6,17 @@ namespace ZR {
 
 void checkForCreation(const Image& image) {
     ZR_ASSERT(image.isCreated(), "image is not created");
+    checkPixels(image);
 }
 
 void checkColorMode(const Image& image, ColorMode colorMode) {
     ZR_ASSERT(image.colorMode() == colorMode,
               "have " << image.colorMode() << ", but need " << colorMode);
+    checkPixels(image);
+}
+
+void checkPixels(const Image& image) {
+    ZR_ASSERT(!image.lacksPixels(), "image has no pixels: " << image.size());
 }
 
 void checkSize(const Image& image, const Size& size) {

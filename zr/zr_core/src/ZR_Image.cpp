@@ -65,11 +65,6 @@ void writePixel(std::ostream& stream, const Image& image, const uchar* pixel) {
     }
 }
 
-/// A header: a size and a mode, but no pixels to read.
-bool lacksPixels(const Image& image) {
-    return !image.data() && image.rowBytes() > 0 && image.height() > 0;
-}
-
 }  // namespace
 
 Image::Image(const Size& size, ColorMode colorMode) {
@@ -94,8 +89,8 @@ bool Image::operator==(const Image& other) const {
     if (rowBytes() == 0) {
         return true;
     }
-    if (lacksPixels(*this) || lacksPixels(other)) {
-        return lacksPixels(*this) && lacksPixels(other);
+    if (lacksPixels() || other.lacksPixels()) {
+        return lacksPixels() && other.lacksPixels();
     }
     const bool holdsFloats = colorMode_ == COLOR_MODE_FLOAT || colorMode_ == COLOR_MODE_FLOAT2;
     for (int y = 0; y < height_; ++y) {
@@ -110,7 +105,7 @@ bool Image::operator==(const Image& other) const {
 
 void Image::create(const Size& size, ColorMode colorMode) {
     // A header of this size and mode has no pixels to keep.
-    if (this->size() == size && colorMode_ == colorMode && !lacksPixels(*this)) {
+    if (this->size() == size && colorMode_ == colorMode && !lacksPixels()) {
         return;
     }
     // Allocate first, so that a failure leaves the image as it was.
@@ -126,7 +121,7 @@ void Image::create(const Image& other) {
         reset();
         return;
     }
-    if (lacksPixels(other)) {
+    if (other.lacksPixels()) {
         createHeader(other.size(), other.colorMode());
         return;
     }
@@ -187,7 +182,7 @@ void Image::reset() {
 
 std::ostream& operator<<(std::ostream& stream, const Image& image) {
     stream << "Image(" << image.size() << ", " << image.colorMode();
-    if (image.isCreated() && !lacksPixels(image)) {
+    if (image.isCreated() && !image.lacksPixels()) {
         stream << ", \ndata =\n";
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {

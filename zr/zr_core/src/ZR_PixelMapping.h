@@ -6,12 +6,13 @@
 // The frame of every operation that turns pixels into pixels at the same place: check the region,
 // create the target at the source's full size, apply a rule to each pixel of the region.
 
-/// Checks that `region` lies inside `image`, then the image's mode. A macro, so that the messages
-/// name the operation and its arguments.
+/// Checks that `region` lies inside `image`, then the image's mode and that it has pixels. A macro,
+/// so that the messages name the operation and its arguments.
 #define ZR_CHECK_REGION(image, mode, region)      \
     do {                                          \
         ZR_ASSERT_CONTAINS(image.rect(), region); \
         ZR_CHECK_COLOR_MODE(image, mode);         \
+        ZR_CHECK_PIXELS(image);                   \
     } while (false)
 
 /// The same for `first`, and then that `second` has its mode and size.
@@ -19,6 +20,7 @@
     do {                                                     \
         ZR_CHECK_REGION(first, mode, region);                \
         ZR_CHECK_COLOR_MODE(second, mode);                   \
+        ZR_CHECK_PIXELS(second);                             \
         ZR_CHECK_SIZE(first, second.size());                 \
     } while (false)
 

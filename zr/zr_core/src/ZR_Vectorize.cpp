@@ -140,7 +140,8 @@ void computeSobelGradient(const Image& src, Image& dx, Image& dy) {
     // Before either is made: making one must neither free nor overwrite the other where that one
     // keeps its pixels.
     const auto isKept = [&](const Image& image) {
-        return image.size() == src.size() && image.colorMode() == COLOR_MODE_MONO16;
+        return image.size() == src.size() && image.colorMode() == COLOR_MODE_MONO16 &&
+               !image.lacksPixels();
     };
     if (&dx == &dy || isKept(dx)) {
         ZR_CHECK_DISTINCT(dx, dy, src.size(), COLOR_MODE_MONO16);

@@ -131,6 +131,7 @@ void interpolateImages(const Image& background, const Image& mask, Image& target
                        const Rect& rect) {
     ZR_CHECK_REGION_OF_PAIR(background, mask, COLOR_MODE_MONO, rect);
     ZR_CHECK_COLOR_MODE(target, COLOR_MODE_MONO);
+    ZR_CHECK_PIXELS(target);
     ZR_CHECK_SIZE(target, background.size());
     const auto blendRow = [](int width, const uchar* behind, const uchar* weights, uchar* front) {
         for (int x = 0; x < width; ++x) {

@@ -29,6 +29,7 @@ void blendRect(Image& image, const Rect& rect, const Ink& ink) {
 
 template <typename T>
 void setPixels(Image& image, T value) {
+    ZR_CHECK_PIXELS(image);
     const auto setRow = [value](int width, uchar* row) {
         for (int x = 0; x < width; ++x) {
             storePixel(row, x, value);
@@ -38,6 +39,7 @@ void setPixels(Image& image, T value) {
 }
 
 void setBytes(Image& image, uchar value) {
+    ZR_CHECK_PIXELS(image);
     forEachRow(
         image.rect(), [&](int, uchar* row) { std::memset(row, value, image.rowBytes()); }, image);
 }

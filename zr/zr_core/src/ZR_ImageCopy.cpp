@@ -42,6 +42,8 @@ void copyImage(const Image& source, Image& target, const Rect& rect, const Point
     if (block.size.isEmpty() || !source.isCreated()) {
         return;
     }
+    ZR_CHECK_PIXELS(source);
+    ZR_CHECK_PIXELS(target);
     const size_t bytes = static_cast<size_t>(block.size.width) * source.depth();
     copyRows(source.data(block.from.x, block.from.y), source.pitch(),
              target.data(block.to.x, block.to.y), target.pitch(), bytes, block.size.height);

@@ -35,6 +35,7 @@ auto withPixelType(const Image& image, Action action) {
 
 template <typename T, typename Beats>
 Point findBest(const Image& image, const Rect& rect, T best, Beats beats) {
+    ZR_CHECK_PIXELS(image);
     Point position;
     for (int y = rect.top; y < rect.bottom; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {
@@ -88,6 +89,7 @@ Point findGlobalMinimum(const Image& image, const Rect& rect) {
 template <typename T>
 PointF findPreciseLocalExtremumT(const Image& image, const Point& point, const Size& size) {
     ZR_ASSERT_EQ(image.depth(), int{sizeof(T)});
+    ZR_CHECK_PIXELS(image);
     ZR_ASSERT(image.rect().containsPixel(point), point << " is out of " << image.rect());
     ZR_ASSERT(size.width >= 0 && size.height >= 0, "negative window " << size);
     const Rect offsets = Rect(0, 0, 1, 1)

@@ -53,6 +53,8 @@ void writeBuilder(std::ostream& file, const Image& image, const std::string& nam
 }  // namespace
 
 void operator&(ArchiveO& archive, const Image& image) {
+    // Before the first byte, so that a refused header leaves the archive as it was.
+    ZR_CHECK_PIXELS(image);
     archive.writeValue(image.size());
     archive.writeValue(image.colorMode());
     const auto writeRow = [&](int, const uchar* row) {
@@ -88,6 +90,7 @@ void operator&(ArchiveI& archive, Image& image) {
 void Image::saveImageToHeader(const std::string& fileName) const {
     const std::string name = getFileNameBase(fileName);
     ZR_ASSERT(isIdentifier(name), "'" << name << "' cannot name a function");
+    ZR_CHECK_PIXELS(*this);
 
     const std::string error =
         writeFileWhole(fileName, [&](std::ostream& file) { writeBuilder(file, *this, name); });
@@ -96,6 +99,7 @@ void Image::saveImageToHeader(const std::string& fileName) const {
 
 template <typename T>
 void Image::saveAsciiBase(std::ostream& stream) const {
+    ZR_CHECK_PIXELS(*this);
     for (int y = 0; y < height_; ++y) {
         for (size_t i = 0; i < rowBytes() / sizeof(T); ++i) {
             stream << static_cast<double>(loadPixel<T>(row(y), i)) << " ";

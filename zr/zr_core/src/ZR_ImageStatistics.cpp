@@ -32,6 +32,7 @@ struct Total {
 template <typename Pixel, typename Visit>
 void forEachPixel(const Image& image, const Rect& rect, Visit visit) {
     ZR_ASSERT_CONTAINS(image.rect(), rect);
+    ZR_CHECK_PIXELS(image);
     const auto visitRow = [&](int width, const uchar* row) {
         for (int x = 0; x < width; ++x) {
             visit(loadPixel<Pixel>(row, x));

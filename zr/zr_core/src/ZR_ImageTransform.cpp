@@ -112,6 +112,7 @@ void transpose(const Image& source, Image& destination) {
 }
 
 void flipTopBottom(const Image& source, Image& destination) {
+    ZR_CHECK_PIXELS(source);
     destination = source;
     for (int top = 0, bottom = destination.height() - 1; top < bottom; ++top, --bottom) {
         std::swap_ranges(destination.row(top), destination.row(top) + destination.rowBytes(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ZR_Assert.h"
 #include "ZR_Color.h"
 #include "ZR_Image.h"
 #include "ZR_Pixels.h"
@@ -17,7 +18,10 @@ constexpr int OPAQUE = 255;
 /// Three channels and alpha, as `Color::prepareColor` lays them out.
 using Ink = std::array<uchar, 4>;
 
+/// The ink of `color` in the mode of `image`, which is about to be drawn into: an image with an
+/// area but no pixels is refused.
 inline Ink prepareInk(const Image& image, const Color& color) {
+    ZR_CHECK_PIXELS(image);
     const unsigned int word = color.prepareColor(image.colorMode());
     return loadPixel<Ink>(reinterpret_cast<const uchar*>(&word));
 }

@@ -154,6 +154,7 @@ void resizeBilinearGray(const Image& source, Image& target) {
     if (target.size().isEmpty()) {
         return;
     }
+    ZR_CHECK_PIXELS(target);
     ZR_ASSERT(!source.size().isEmpty(), "the source has no pixels");
     sampleBilinear(source, target, target.rect(), grayGrid(source.width(), target.width()),
                    grayGrid(source.height(), target.height()), blendTwice<FINE_BITS>);

@@ -235,6 +235,7 @@ bool rotateAndZoomImageNn(const Image& source, Image& target, float angle, float
                           const PointF& sourceCenter, const PointF& targetCenter) {
     ZR_CHECK_COLOR_MODE(source, target.colorMode());
     ZR_CHECK_DISTINCT(source, target);
+    ZR_CHECK_PIXELS(target);
     ZR_ASSERT(!source.size().isEmpty(), "the source has no pixels");
     const Mapping mapping = makeMapping(angle, zoom, sourceCenter, targetCenter);
     const Rect limits(0, 0, lastPosition(source.width()), lastPosition(source.height()));
@@ -256,6 +257,7 @@ bool rotateAndZoomImageAverage(const Image& source, Image& target, float angle, 
                                const PointF& sourceCenter, const PointF& targetCenter) {
     ZR_CHECK_COLOR_MODE(source, target.colorMode());
     ZR_CHECK_DISTINCT(source, target);
+    ZR_CHECK_PIXELS(target);
     const int side = std::max(saturateCast<int>(zoom), 1);
     if (side > source.width() || side > source.height()) {
         zero(target);

@@ -42,6 +42,8 @@ void zoom_skip(const Image& source, Image& target, float zoom) {
     if (target.size().isEmpty()) {
         return;
     }
+    ZR_CHECK_PIXELS(source);
+    ZR_CHECK_PIXELS(target);
     const int lastColumn = multiplied(target.width() - 1, zoom);
     const int lastRow = multiplied(target.height() - 1, zoom);
     ZR_ASSERT_AS(lastColumn < source.width(), "shifts[targetWidth - 1] < (int)source.size().width",

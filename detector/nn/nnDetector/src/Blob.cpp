@@ -102,6 +102,7 @@ void Blob::convert(const std::vector<float>& values, Blob& blob) {
 }
 
 void Blob::convert(const ZR::Image& image, Blob& blob, int num, int maxNum) {
+    ZR_CHECK_PIXELS(image);
     ZR_ASSERT_GE(maxNum, num);
     ZR_ASSERT_GE(num, 0);
     ZR_ASSERT_LT(num, maxNum);

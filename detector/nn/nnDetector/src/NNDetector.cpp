@@ -99,6 +99,7 @@ void NnDetector::setMeanValues(const std::vector<float>& meanValues) {
 }
 
 void NnDetector::convert(const ZR::Image& image, Blob& blob, int index, int count) const {
+    ZR_CHECK_PIXELS(image);
     ZR_ASSERT_GE(index, 0);
     ZR_ASSERT_LT(index, count);
     const int depth = image.depth();

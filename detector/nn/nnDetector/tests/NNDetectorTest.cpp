@@ -47,6 +47,17 @@ TEST(NnDetector, RunsABatchOfOneSizeAndMode) {
     EXPECT_ASSERTION(NnDetector().detect(dark), "0 <= 0");
 }
 
+TEST(NnDetector, RefusesAnInputThatHasASizeButNoPixels) {
+    const NnDetector net = inputOnly(ZR::COLOR_MODE_MONO);
+    ZR::Image header;
+    header.createHeader({8, 8}, ZR::COLOR_MODE_MONO);
+    Blob blob;
+    EXPECT_ASSERTION(net.detect(header), "has no pixels");
+    EXPECT_ASSERTION(net.detect({header}), "has no pixels");
+    EXPECT_ASSERTION(net.convert(header, blob, 0, 1), "has no pixels");
+    EXPECT_ASSERTION(Blob::convert(header, blob, 0, 1), "has no pixels");
+}
+
 TEST(NnDetector, NeverConvertsPastTheMeansOrTheBlob) {
     NnDetector net = inputOnly(ZR::COLOR_MODE_BGR);
     EXPECT_ASSERTION(net.setMeanValues({1, 2}), "3 != 2");

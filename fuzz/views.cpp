@@ -1,7 +1,7 @@
 // Image operations between views of one buffer: side by side, stacked, overlapping, a foreign
-// reference into the target, one image as both. Every call that the library takes must give what
-// the same call gives into images of their own, and a call between images that share no pixel
-// byte must be taken whenever that one is.
+// reference into the target, one image as both, and a header (a size without pixels) as either.
+// Every call that the library takes must give what the same call gives into images of their own,
+// and a call between images that share no pixel byte must be taken whenever that one is.
 
 #include <algorithm>
 #include <functional>
@@ -159,7 +159,7 @@ void makeViews(Choices& choices, Views& views) {
             views.parent.row(y)[x] = choices.byte();
         }
     }
-    switch (choices.byte() % 5) {
+    switch (choices.byte() % 7) {
         case 0:  // Two views, anywhere.
             views.source.createRef(views.parent, chooseRect(choices, size));
             views.target.createRef(views.parent, chooseRect(choices, size));
@@ -195,6 +195,16 @@ void makeViews(Choices& choices, Views& views) {
             views.source = views.parent;
             views.parent.reset();
             views.target.createRef(views.source, chooseRect(choices, size));
+            return;
+        case 5:  // A header, a size without pixels, as the source: to be refused if it is read.
+            views.target = views.parent;
+            views.parent.reset();
+            views.source.createHeader(chooseRect(choices, size).size(), mode);
+            return;
+        case 6:  // A header as the target: made anew, or refused if it is written as it is.
+            views.source = views.parent;
+            views.parent.reset();
+            views.target.createHeader(chooseRect(choices, size).size(), mode);
             return;
         default:  // A view and its owner.
             views.target = views.parent;

@@ -148,6 +148,7 @@ void Image::save(const std::string& path) const {
               "Cannot save extension " << extension << EXTENSION_HINT);
     ZR_ASSERT(isSavable(colorMode_), "cannot case file format " << colorMode_);
     checkLoadable(*this);
+    ZR_CHECK_PIXELS(*this);
     createParentDirectories(path);
 
     const std::string error = writeFileWhole(path, [&](std::ostream& file) {
@@ -162,6 +163,7 @@ void Image::save(const std::string& path) const {
 }
 
 void Image::savePgm(std::ostream& stream) const {
+    ZR_CHECK_PIXELS(*this);
     writeHeader(stream, *this, isColor(colorMode_) ? RAW_COLOR : RAW_GREY);
     if (size().area() == 0) {
         return;  // The header alone, which loads as an image of this size.
@@ -176,6 +178,7 @@ void Image::savePgm(std::ostream& stream) const {
 }
 
 void Image::saveAscii(std::ostream& stream) const {
+    ZR_CHECK_PIXELS(*this);
     writeHeader(stream, *this, isColor(colorMode_) ? PLAIN_COLOR : PLAIN_GREY);
     if (isColor(colorMode_)) {
         Image rgb;

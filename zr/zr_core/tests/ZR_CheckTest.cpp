@@ -251,6 +251,15 @@ const HeaderSource HEADER_SOURCES[] = {
          ArchiveO archive(stream);
          archive& source;
      }},
+    // Refused before a byte of the file's head is written.
+    {"image file", COLOR_MODE_MONO,
+     [](const Image& source) {
+         std::ostringstream stream;
+         EXPECT_ASSERTION(source.savePgm(stream), "has no pixels");
+         EXPECT_ASSERTION(source.saveAscii(stream), "has no pixels");
+         EXPECT_EQ(stream.str(), "");
+         source.save(testing::TempDir() + "/header/image.pgm");
+     }},
 };
 
 std::string familyName(const testing::TestParamInfo<HeaderSource>& info) {

@@ -87,6 +87,8 @@ public:
     /// that does not: a scan would read beyond its images there. Rings and pattern detectors ask
     /// it as they take a cascade, so that no scan has to.
     void checkPlacement() const;
+    /// Of all stages.
+    size_t weakClassifierCount() const;
 
     /// The cascade's text in a ring file; false when it is damaged or not `isValid`.
     bool load(std::istream& is);

@@ -32,6 +32,14 @@ void CascadedClassifier::checkPlacement() const {
     }
 }
 
+size_t CascadedClassifier::weakClassifierCount() const {
+    size_t count = 0;
+    for (const StrongClassifier& stage : strongClassifiers) {
+        count += stage.size();
+    }
+    return count;
+}
+
 void CascadedClassifier::addStrongClassifier(const StrongClassifier& stage) {
     strongClassifiers.push_back(stage);
     hogRoiComputed_ = false;

@@ -72,8 +72,24 @@ void LayerPatternDetector::copySharedShifts(const ZR::SharedArray<int>& src,
 }
 
 void LayerPatternDetector::setClassifiers(std::vector<CascadedClassifier*> classifiers) {
+    ZR_ASSERT(classifiers.size() > 0, "no static classifiers");
+    for (const CascadedClassifier* classifier : classifiers) {
+        ZR_ASSERT_NOT_NULL(classifier);
+        classifier->checkPlacement();
+    }
     pClassifiers_ = std::move(classifiers);
-    ZR_ASSERT(pClassifiers_.size() > 0, "no static classifiers");
+}
+
+void LayerPatternDetector::setMotionClassifier(CascadedClassifier* classifier) {
+    if (classifier) {
+        const size_t weakCount = classifier->weakClassifierCount();
+        if (classifier != placedMotionClassifier_ || weakCount != placedMotionWeakCount_) {
+            classifier->checkPlacement();
+            placedMotionClassifier_ = classifier;
+            placedMotionWeakCount_ = weakCount;
+        }
+    }
+    pMotionClassifier_ = classifier;
 }
 
 void LayerPatternDetector::setData(const ZR::Image* integral, const ZR::RmctPyramid* pyramid,

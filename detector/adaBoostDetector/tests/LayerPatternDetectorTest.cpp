@@ -311,6 +311,31 @@ TEST_F(LayerPatternDetectorTest, RefusesWhatItCannotScanWith) {
     EXPECT_ASSERTION(detect(), "LayerPatternDetector classifiers empty");
 }
 
+TEST_F(LayerPatternDetectorTest, RefusesACascadeThatReadsOutsideItsWindow) {
+    const ZR::Size window(25, 21);
+    CascadedClassifier below =
+        HandMade::cascade({HandMade::stage(0, HandMade::rmct(0, 21, alwaysFor()))}, window);
+    const std::string message =
+        "stage 0 of 'pattern' reads outside the window Size(25, 21): the "
+        "RMCT point PointI(0, 21)";
+    setData({40, 30, 60, 45}, 1, false);
+    const AdaObjects expected = detect();
+    EXPECT_ASSERTION(layer_.setClassifiers({&cascade_, &below}), message);
+    EXPECT_ASSERTION(layer_.setMotionClassifier(&below), message);
+    EXPECT_EQ(detect(), expected);  // With the cascade that it had.
+    EXPECT_FALSE(expected.empty());
+
+    // The check is skipped for the motion classifier that passed it last while it keeps its
+    // number of weak classifiers, and asked again when another comes or that number changes.
+    CascadedClassifier motion = motionCascade({8, 6});
+    layer_.setMotionClassifier(&motion);
+    motion.addStrongClassifier(HandMade::stage(0, HandMade::rmct(8, 0, alwaysFor())));
+    EXPECT_ASSERTION(layer_.setMotionClassifier(&motion),
+                     "stage 2 of 'pattern' reads outside the window Size(8, 6)");
+    layer_.setMotionClassifier(nullptr);
+    EXPECT_ASSERTION(layer_.setMotionClassifier(&below), message);
+}
+
 TEST_F(LayerPatternDetectorTest, KeepsTheImagesOfTheLastFrameWhenItRefusesData) {
     setData({40, 30, 60, 45}, 1, false);
     const AdaObjects expected = detect();

@@ -37,8 +37,15 @@ public:
     const ZR::Rect& getBlock() const { return block_; }
     ZR::uchar getSector() const { return static_cast<ZR::uchar>(sector_); }
 
-    /// The block lies inside the window, and the cell inside the block.
+    /// A scan of windows of `windowSize` can read it: its block's `roiOf` fits (`roiFitsIn`), and
+    /// the cell lies inside the block.
     bool fitsIn(const ZR::Size& windowSize) const;
+    /// The part of the window whose HOG integral image a scan computes for `blocks` (one or the
+    /// hull of several): one pixel more on every side, which the image's first row and column and
+    /// the gradients of the edge pixels take.
+    static ZR::Rect roiOf(const ZR::Rect& blocks) { return blocks.resize(1, 1); }
+    /// Whether a scan can compute the HOG integral image of `roi`: it lies inside the window.
+    static bool roiFitsIn(const ZR::Rect& roi, const ZR::Size& windowSize);
 
     /// For the HOG integral image of the part `roi` of the window; reads the first cell only, which
     /// gives the first vote, when `roi` is empty. Asserts that a `roi` that is not empty holds the

@@ -194,7 +194,7 @@ private:
         ZR_ASSERT_CONTAINS(rmct_.rect(), windows);
         ZR_ASSERT_CONTAINS(mono_.rect(), windows);
         // An activation for a larger window lets them reach beyond this one.
-        ZR_ASSERT(ZR::Rect(window).contains(cascade_.hogRoi_),
+        ZR_ASSERT(WeakClassifierHog::roiFitsIn(cascade_.hogRoi_, window),
                   "the HOG features read " << cascade_.hogRoi_ << ", beyond the window " << window);
     }
 

@@ -98,7 +98,7 @@ ZR::Rect StrongClassifier::calculateHogRoi() const {
     for (const WeakClassifierHog& weak : hogClassifiers_) {
         blocks = blocks.hull(weak.getBlock());
     }
-    return blocks.resize(1, 1);
+    return WeakClassifierHog::roiOf(blocks);
 }
 
 void StrongClassifier::moveHogRoi(const ZR::Rect& roi) const {

@@ -12,7 +12,13 @@ constexpr int SECTORS_PER_QUARTER_TURN = WeakClassifierHog::NUM_SECTORS / 2;
 }  // namespace
 
 bool WeakClassifierHog::fitsIn(const ZR::Size& windowSize) const {
-    return liesInside(block_, ZR::Rect(windowSize)) && liesInside(cell_, block_);
+    // The block inside the window first, so that its `roiOf` does not wrap.
+    return liesInside(block_, ZR::Rect(windowSize)) && roiFitsIn(roiOf(block_), windowSize) &&
+           liesInside(cell_, block_);
+}
+
+bool WeakClassifierHog::roiFitsIn(const ZR::Rect& roi, const ZR::Size& windowSize) {
+    return liesInside(roi, ZR::Rect(windowSize));
 }
 
 WeakClassifierHog::Reader WeakClassifierHog::reader(const ZR::Rect& roi) const {

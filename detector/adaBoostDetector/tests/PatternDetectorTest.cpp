@@ -281,6 +281,13 @@ TEST(PatternDetector, RefusesACascadeThatReadsOutsideItsWindow) {
          "the Haar rectangles Rect(0, 0, 25, 21) and Rect(3, 0, 26, 5)"},
         {stage(0, hog({2, 3, 26, 12}, {2, 3, 9, 12}, 0, any())),
          "the HOG block Rect(2, 3, 26, 12) with the cell"},
+        // A scan reads the pixels around a HOG block too.
+        {stage(0, hog({0, 1, 24, 20}, {23, 1, 24, 20}, 5, any())),
+         "the HOG block Rect(0, 1, 24, 20) with the cell"},
+        {stage(0, hog({1, 1, 25, 20}, {1, 1, 2, 2}, 5, any())),
+         "the HOG block Rect(1, 1, 25, 20) with the cell"},
+        {stage(0, hog({1, 1, 24, 21}, {1, 1, 2, 2}, 5, any())),
+         "the HOG block Rect(1, 1, 24, 21) with the cell"},
     };
     for (const auto& misplacedFeature : misplaced) {
         const StrongClassifier& wrong = misplacedFeature.first;
@@ -304,19 +311,26 @@ TEST(PatternDetector, RefusesACascadeThatReadsOutsideItsWindow) {
                      "point PointI(0, 21)");
 }
 
-TEST(PatternDetector, TakesACascadeThatReachesTheEdgesOfItsWindow) {
+TEST(PatternDetector, TakesAndScansACascadeThatReachesTheEdgesOfItsWindow) {
     using namespace HandMade;
-    const auto any = [] { return votesFor(128, 300); };
-    CascadedClassifier edges = cascade({stage(0, rmct(24, 20, any()), rmct(0, 0, any()),
-                                              haar({0, 0, 25, 21}, {24, 20, 25, 21}, any()),
-                                              hog({0, 0, 25, 21}, {24, 0, 25, 21}, 5, any()))});
+    const auto all = [] { return votesFor(0, 255); };
+    CascadedClassifier edges = cascade({stage(1, rmct(24, 20, all()), rmct(0, 0, all()),
+                                              haar({0, 0, 25, 21}, {24, 20, 25, 21}, all())),
+                                        stage(1, rmct(0, 20, all()), haar({1, 2, 3, 4}, {}, all()),
+                                              hog({1, 1, 24, 20}, {23, 1, 24, 20}, 5, all()),
+                                              hog({1, 1, 24, 20}, {1, 19, 2, 20}, 2, all()))});
     std::vector<CascadedClassifier*> cascades = {&edges};
     ClassifierRing ring(cascades);
-    PatternDetector detector(&ring, {}, Side::BOTH, {1, 1, 0.2f, {}});
-    detector.addClassifier(&edges);
-    detector.setMotionOptimization(&edges);
-    detector.setMotionOptimization(nullptr);
     EXPECT_EQ(ring.getClassifiers({}, Side::BOTH).size(), 8u);
+    const ZR::Image frame = background({40, 32});
+    // Every variant accepts every window that the frame holds.
+    PatternDetector variants(&ring, {}, Side::BOTH, {1, 1, 0.2f, {}});
+    EXPECT_TRUE(detectIn(frame, variants).found);
+    PatternDetector added;
+    added.addClassifier(&edges);
+    EXPECT_TRUE(detectIn(frame, added).found);
+    added.setMotionOptimization(&edges);
+    added.setMotionOptimization(nullptr);
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ struct BasePoint {
     constexpr BasePoint operator*(T factor) const {
         return BasePoint(wrap(Wide(x) * Wide(factor)), wrap(Wide(y) * Wide(factor)));
     }
-    constexpr BasePoint operator/(T divisor) const { return BasePoint(x / divisor, y / divisor); }
+    /// Truncates toward zero for integers; the one quotient beyond the range, the least value by
+    /// -1, wraps to itself.
+    constexpr BasePoint operator/(T divisor) const {
+        return BasePoint(divide(x, divisor), divide(y, divisor));
+    }
 
     /// Exact, for float points too.
     constexpr bool operator==(const BasePoint& other) const { return x == other.x && y == other.y; }
@@ -51,6 +55,14 @@ struct BasePoint {
 private:
     using Wide = typename detail::Wrapping<T>::type;
     static constexpr T wrap(Wide value) { return static_cast<T>(value); }
+    static constexpr T divide(T value, T divisor) {
+        if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+            // By -1 as a negation, which wraps: one compare beside the division.
+            return divisor == -1 ? wrap(Wide(0) - Wide(value)) : static_cast<T>(value / divisor);
+        } else {
+            return static_cast<T>(value / divisor);
+        }
+    }
 };
 
 template <typename T>

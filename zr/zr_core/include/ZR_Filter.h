@@ -3,8 +3,9 @@
 #include "ZR_Image.h"
 
 // Correlation of FLOAT images, over the positions where the kernel fits whole. The source and the
-// kernel must have rows without gaps; a destination may be a view. Rows may start at any byte:
-// images whose rows are not aligned to a float go through aligned copies.
+// kernel must have rows without gaps; a destination may be any view. Rows may start at any byte:
+// images with a row that does not start on a float (the first, or rows a length apart that is not
+// a multiple of four bytes) go through aligned copies.
 
 namespace ZR {
 

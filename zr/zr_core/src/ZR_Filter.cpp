@@ -48,9 +48,11 @@ void checkAccumulator(const Image& dst, const Size& size) {
 }
 
 /// The kernels load whole floats, and an ARMv7 float load faults at an address that is not a
-/// multiple of four, while a reference may start at any byte.
+/// multiple of four, while a reference may start at any byte and its rows lie any number of bytes
+/// apart: every row must start on a float.
 bool isAligned(const Image& image) {
-    return reinterpret_cast<uintptr_t>(image.data()) % alignof(float) == 0;
+    return reinterpret_cast<uintptr_t>(image.data()) % alignof(float) == 0 &&
+           image.stripLength() % sizeof(float) == 0;
 }
 
 bool areAligned(std::initializer_list<const Image*> images) {

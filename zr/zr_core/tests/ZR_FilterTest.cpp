@@ -20,10 +20,10 @@ Image corner(int side) {
 
 const Image RAMP = floats({11, 7}, 1, 20, 0);
 
-/// A reference to a copy of `image` that starts `offset` bytes past an aligned address, in memory
-/// that `storage` keeps.
-Image shifted(const Image& image, int offset, std::vector<uchar>& storage) {
-    const unsigned rowBytes = image.rowBytes();
+/// A reference to a copy of `image` that starts `offset` bytes past an aligned address, its rows
+/// `gap` bytes longer than its pixels, in memory that `storage` keeps.
+Image shifted(const Image& image, int offset, std::vector<uchar>& storage, int gap = 0) {
+    const unsigned rowBytes = image.rowBytes() + gap;
     storage.assign(rowBytes * image.height() + sizeof(float), 0);
     Image view;
     view.createRef(storage.data() + offset, image.size(), image.colorMode(), rowBytes);
@@ -105,6 +105,41 @@ TEST(Filter, ReadsAndWritesRowsThatAreNotAligned) {
     applyFilterAdd(shifted(source, 3, memory[2]), sumView, filter, scratchView, 2, 2);
     EXPECT_SAME_BYTES(sumView, expected);
     EXPECT_SAME_BYTES(scratchView, scratch);
+}
+
+TEST(Filter, WritesViewsWhoseRowsLieAnyNumberOfBytesApart) {
+    const Image source = randomImage({13, 9}, COLOR_MODE_FLOAT, 1);
+    for (const int side : {3, 5}) {
+        const Image filter = randomImage({side, side}, COLOR_MODE_FLOAT, 2);
+        const Size size(14 - side, 10 - side);
+        Image expected;
+        applyFilter(source, expected, filter);
+        const Image sum = randomImage(size, COLOR_MODE_FLOAT, 3);
+        const Image other = randomImage(size, COLOR_MODE_FLOAT, 4);
+        Image expectedSum = sum;
+        Image expectedOther = other;
+        Image scratch(size, COLOR_MODE_FLOAT);
+        Image otherScratch(size, COLOR_MODE_FLOAT);
+        applyFilterAdd(source, expectedSum, filter, scratch, 0.5f, 1);
+        applyFilterAdd(source, expectedSum, expectedOther, filter, filter, scratch, otherScratch,
+                       0.25f, -1, 1);
+        // A gap of 4 keeps every row on a float.
+        for (const int gap : {1, 2, 3, 4, 5}) {
+            SCOPED_TRACE(testing::Message() << side << " " << gap);
+            std::vector<uchar> memory[3];
+            Image target = shifted(expected, 0, memory[0], gap);
+            applyFilter(source, target, filter);
+            EXPECT_SAME_BYTES(target, expected);
+
+            Image sumView = shifted(sum, 0, memory[1], gap);
+            Image otherView = shifted(other, 0, memory[2], gap);
+            applyFilterAdd(source, sumView, filter, scratch, 0.5f, 1);
+            applyFilterAdd(source, sumView, otherView, filter, filter, scratch, otherScratch, 0.25f,
+                           -1, 1);
+            EXPECT_SAME_BYTES(sumView, expectedSum);
+            EXPECT_SAME_BYTES(otherView, expectedOther);
+        }
+    }
 }
 
 TEST(Filter, AddingChecksEverySizeFirst) {

@@ -57,10 +57,13 @@ public:
     /// Ends the tracking as a run of misses does; the frame count goes on.
     void stopTracking() { votes_.reset(); }
 
-private:
-    /// A test's way to the frame count, which only two years of frames would bring to its limits.
-    friend struct MultiFrameVerificationProbe;
+protected:
+    /// The number of the frame that `getDataRoi` counted last, from 0; -1 before the first. In 64
+    /// bits, which no device's frames fill: every count keeps its place in both cycles. A subclass
+    /// may set it, to go on with the count of another verifier.
+    int64_t frameCounter_ = -1;
 
+private:
     bool isTriggerFrame() const { return frameCounter_ % parameters_.triggerPeriod == 0; }
     ZR::DetectRegion getTriggerDetectRegion(const DetectorData& data,
                                             const ZR::DetectRegion& region) const;
@@ -70,8 +73,6 @@ private:
     int sumVotes() const;
 
     Parameters parameters_;
-    /// In 64 bits, which no device's frames fill: every count keeps its place in both cycles.
-    int64_t frameCounter_ = -1;
     /// Hits on a right object less all others, since tracking began.
     int sideBalance_ = 0;
     ZR::LocationState lastLocation_;

@@ -6,14 +6,13 @@
 #include "ScriptedDetector.h"
 #include "TestLog.h"
 
-/// Starts the count of a verifier where a test needs it.
-struct MultiFrameVerificationProbe {
-    static void setFrameCount(MultiFrameVerification& verifier, int64_t count) {
-        verifier.frameCounter_ = count;
-    }
-};
-
 namespace {
+
+/// Starts its count where a test needs it.
+struct CountedVerification : MultiFrameVerification {
+    using MultiFrameVerification::MultiFrameVerification;
+    void setFrameCount(int64_t count) { frameCounter_ = count; }
+};
 
 using Parameters = MultiFrameVerification::Parameters;
 
@@ -56,7 +55,7 @@ struct Rig {
     }
 
     ZR::SharedPtr<ScriptedDetector> inner{new ScriptedDetector};
-    MultiFrameVerification verifier;
+    CountedVerification verifier;
     DetectorData data;
     DetectorResult result;
     ZR::ObjectLocation location{{100, 50}, {26.5f, 40}, 0, ZR::Side::RIGHT};
@@ -113,7 +112,7 @@ TEST(MultiFrameVerification, KeepsItsTriggerPeriodAndSweepBeyondTwoToTheThirtyOn
     Parameters parameters(3);
     parameters.sweepAngles = true;
     Rig rig(parameters);
-    MultiFrameVerificationProbe::setFrameCount(rig.verifier, (int64_t{1} << 31) - 4);
+    rig.verifier.setFrameCount((int64_t{1} << 31) - 4);
     EXPECT_EQ(rig.run("....."), "_.__.");  // Frames 2^31 - 2 and 2^31 + 1 are searched.
 
     std::vector<int> firstAngles;

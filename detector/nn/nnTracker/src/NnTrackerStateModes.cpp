@@ -94,7 +94,9 @@ void NnTracker::fixSkeletonFromHeatMaps(ZR::Image& patch, ZR::LocationState& loc
         point = location.getPoint(patch.size(), point);
     }
     score = *std::min_element(scores.begin(), scores.end());
-    // A map with a NaN or an infinity places nothing, whatever the other maps score.
+    // A spot whose mass or point is not finite places nothing, whatever the other maps score: a
+    // NaN or an infinity in the window weighed around a peak gives one. Values outside that window
+    // do not reach the spot, and leave its points as they are.
     const bool finite =
         std::all_of(scores.begin(), scores.end(), [](float each) { return std::isfinite(each); }) &&
         std::all_of(points.begin(), points.end(), [](const ZR::PointF& point) {

@@ -85,10 +85,9 @@ public:
     bool isValid() const;
     /// Asserts that every weak classifier lies inside the window (`getMonoSize`), naming the first
     /// that does not: a scan would read beyond its images there. Rings and pattern detectors ask
-    /// it as they take a cascade, so that no scan has to.
+    /// it as they take a cascade, so that no scan has to. Walks the features only the first time
+    /// after the stages or the window change.
     void checkPlacement() const;
-    /// Of all stages.
-    size_t weakClassifierCount() const;
 
     /// The cascade's text in a ring file; false when it is damaged or not `isValid`.
     bool load(std::istream& is);
@@ -126,6 +125,9 @@ private:
     /// Of the window at hand, once it has reached `hogStage_`.
     mutable ZR::Image hogImage_;
     mutable bool hogRoiComputed_ = false;
+    /// The window that `checkPlacement` passed the stages in last; empty while they have changed
+    /// since.
+    mutable ZR::Size placedIn_;
     mutable ZR::Rect hogRoi_;
     mutable int hogRowBytes_ = 0;
     /// The first stage with HOG features; beyond the last stage when there is none.

@@ -25,8 +25,7 @@ public:
     /// Asserts that there are some, and `CascadedClassifier::checkPlacement` of each.
     void setClassifiers(std::vector<CascadedClassifier*> classifiers);
     /// Its first stage needs a Haar feature and it needs a second stage; null for none. Asserts
-    /// `CascadedClassifier::checkPlacement`, except for the cascade that passed it last here while
-    /// it keeps its number of weak classifiers: the detectors hand it over with every frame.
+    /// `CascadedClassifier::checkPlacement`, which the detectors ask again with every frame.
     void setMotionClassifier(CascadedClassifier* classifier);
     void setActiveZoom(float zoom) { activeZoom_ = zoom; }
 
@@ -75,10 +74,6 @@ private:
     float activeZoom_ = 0;
     std::vector<CascadedClassifier*> pClassifiers_;
     CascadedClassifier* pMotionClassifier_ = nullptr;
-    /// The motion classifier that passed `checkPlacement` last, and its number of weak classifiers
-    /// then.
-    const CascadedClassifier* placedMotionClassifier_ = nullptr;
-    size_t placedMotionWeakCount_ = 0;
     /// The first stage of the motion classifier.
     ZR::SharedPtr<AbsFeature> absFeature_;
 

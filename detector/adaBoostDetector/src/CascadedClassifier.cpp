@@ -23,6 +23,9 @@ std::ostream& operator<<(std::ostream& os, const WeakClassifierHog& weak) {
 }  // namespace
 
 void CascadedClassifier::checkPlacement() const {
+    if (!placedIn_.isEmpty() && placedIn_ == getMonoSize()) {
+        return;
+    }
     for (size_t i = 0; i < strongClassifiers.size(); ++i) {
         strongClassifiers[i].forEachWeakClassifier([&](const auto& weak) {
             ZR_ASSERT(weak.fitsIn(getMonoSize()),
@@ -30,19 +33,13 @@ void CascadedClassifier::checkPlacement() const {
                                << getMonoSize() << ": " << weak << '\n');
         });
     }
-}
-
-size_t CascadedClassifier::weakClassifierCount() const {
-    size_t count = 0;
-    for (const StrongClassifier& stage : strongClassifiers) {
-        count += stage.size();
-    }
-    return count;
+    placedIn_ = getMonoSize();
 }
 
 void CascadedClassifier::addStrongClassifier(const StrongClassifier& stage) {
     strongClassifiers.push_back(stage);
     hogRoiComputed_ = false;
+    placedIn_ = ZR::Size();
 }
 
 int CascadedClassifier::getLastThreshold() const {
@@ -141,6 +138,7 @@ AdaObject CascadedClassifier::makeObject(const ZR::Point& window, int score) con
 
 void CascadedClassifier::rotate() {
     hogRoiComputed_ = false;
+    placedIn_ = ZR::Size();
     for (StrongClassifier& stage : strongClassifiers) {
         stage.rotate(getMonoSize());
     }
@@ -149,6 +147,7 @@ void CascadedClassifier::rotate() {
 
 void CascadedClassifier::flipVertically() {
     hogRoiComputed_ = false;
+    placedIn_ = ZR::Size();
     for (StrongClassifier& stage : strongClassifiers) {
         stage.flip(getMonoSize());
     }

@@ -82,12 +82,7 @@ void LayerPatternDetector::setClassifiers(std::vector<CascadedClassifier*> class
 
 void LayerPatternDetector::setMotionClassifier(CascadedClassifier* classifier) {
     if (classifier) {
-        const size_t weakCount = classifier->weakClassifierCount();
-        if (classifier != placedMotionClassifier_ || weakCount != placedMotionWeakCount_) {
-            classifier->checkPlacement();
-            placedMotionClassifier_ = classifier;
-            placedMotionWeakCount_ = weakCount;
-        }
+        classifier->checkPlacement();
     }
     pMotionClassifier_ = classifier;
 }

@@ -186,6 +186,7 @@ bool CascadedClassifier::isValid() const {
 bool CascadedClassifier::load(std::istream& is) {
     strongClassifiers.clear();
     hogRoiComputed_ = false;
+    placedIn_ = ZR::Size();
 
     const ZR::Size monoSize = readSize(is);
     const ZR::Size baseSize = readSize(is);

@@ -325,8 +325,7 @@ TEST_F(LayerPatternDetectorTest, RefusesACascadeThatReadsOutsideItsWindow) {
     EXPECT_EQ(detect(), expected);  // With the cascade that it had.
     EXPECT_FALSE(expected.empty());
 
-    // The check is skipped for the motion classifier that passed it last while it keeps its
-    // number of weak classifiers, and asked again when another comes or that number changes.
+    // A cascade that passed is checked again once its stages change.
     CascadedClassifier motion = motionCascade({8, 6});
     layer_.setMotionClassifier(&motion);
     motion.addStrongClassifier(HandMade::stage(0, HandMade::rmct(8, 0, alwaysFor())));

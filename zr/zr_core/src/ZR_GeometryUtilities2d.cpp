@@ -464,13 +464,10 @@ Matrix pseudoInverseIterative(const Matrix& matrix) {
         return Matrix().makeZero(transposed.size());
     }
     // A damping of 0.01 in the matrix's own units gives the pseudo-inverse for most matrices; it is
-    // kept wherever it does.
+    // kept wherever it is the nearer of the two starts.
     const Matrix plain = refinedInverse(matrix, DAMPING);
     const double plainError = pseudoInverseError(matrix, plain);
-    if (plainError <= TOLERANCE) {
-        return plain;
-    }
-    // Else worked at unit scale, where the damping of a matrix of about 1 is 0.01: the
+    // The other is worked at unit scale, where the damping of a matrix of about 1 is 0.01: the
     // pseudo-inverse of 2^e A is 2^-e times that of A. A larger matrix keeps 0.01 in its own units
     // while floats resolve it beside the matrix; a smaller one is damped as one of unit scale, or
     // the damping would swamp it.

@@ -177,21 +177,24 @@ TEST(Geometry, IterativePseudoInverseIsThePseudoInverse) {
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(inverse[k], expected[k], 1e-6f * expected[k]) << toStr(inverse);
     }
-    // Affine matrices of pixels, of full row rank: their pseudo-inverse is A^T (A A^T)^-1.
-    const std::vector<std::vector<float>> affine = {
+    // Two rows of full rank: their pseudo-inverse is A^T (A A^T)^-1. Affine maps of pixels, and a
+    // small matrix that the damping of its own units would leave off by 1e-4.
+    const std::vector<std::vector<float>> wide = {
         {7.35024452f, 3.52564788f, 40.8598404f, -3.52564788f, 7.35024452f, 76.9794998f},
         {640, 0, 320, 0, 480, 240},
         {0.5f, -0.2f, 600, 0.2f, 0.5f, 470},
         {3, 0, 1, 0, 3, 2},
+        {-0.024f, 0.074f, -0.097f, 0.048f, -0.019f, 0.073f, -0.012f, 0.024f, 0.098f, -0.051f},
     };
-    for (const std::vector<float>& values : affine) {
-        const Matrix matrix(Size(3, 2), values.data());
+    for (const std::vector<float>& values : wide) {
+        const int width = static_cast<int>(values.size()) / 2;
+        const Matrix matrix(Size(width, 2), values.data());
         const Matrix pseudo = pseudoInverseIterative(matrix);
         double gram[4] = {};
         for (int i = 0; i < 2; ++i) {
             for (int j = 0; j < 2; ++j) {
-                for (int k = 0; k < 3; ++k) {
-                    gram[i * 2 + j] += double{values[i * 3 + k]} * values[j * 3 + k];
+                for (int k = 0; k < width; ++k) {
+                    gram[i * 2 + j] += double{values[i * width + k]} * values[j * width + k];
                 }
             }
         }
@@ -199,9 +202,9 @@ TEST(Geometry, IterativePseudoInverseIsThePseudoInverse) {
         const double inverse[] = {gram[3] / det, -gram[1] / det, -gram[2] / det, gram[0] / det};
         double largest = 0;
         double error = 0;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < width; ++k) {
             for (int j = 0; j < 2; ++j) {
-                const double exact = values[k] * inverse[j] + values[3 + k] * inverse[2 + j];
+                const double exact = values[k] * inverse[j] + values[width + k] * inverse[2 + j];
                 largest = std::max(largest, std::abs(exact));
                 error = std::max(error, std::abs(exact - pseudo.row(k)[j]));
             }

@@ -53,30 +53,45 @@ bool isDecimal(const std::string& text, char point) {
     return digits > 0 && k == text.size();
 }
 
-/// Through a double: a float reader refuses the values below FLT_MIN that the writers write, such
-/// as 1e-40 or FLT_MIN itself rounded to 1.17549e-38. Fails the stream on anything else than a
-/// finite number of float range, alike with every standard library. The checked token is converted
-/// by the C library, with the decimal point of its locale, not by a stream of its own per element.
-void readElement(std::istream& stream, std::string& text, float& value) {
-    value = 0;
-    if (!(stream >> text)) {
-        return;
+/// Converts the checked tokens of elements with the C library, whose decimal point is that of the
+/// C locale and may take more than one byte: a stream made for each element costs more than the
+/// reading.
+class ElementReader {
+public:
+    explicit ElementReader(const std::locale& locale)
+        : point_(std::use_facet<std::numpunct<char>>(locale).decimal_point()),
+          cPoint_(std::localeconv()->decimal_point) {}
+
+    /// Through a double: a float reader refuses the values below FLT_MIN that the writers write,
+    /// such as 1e-40 or FLT_MIN itself rounded to 1.17549e-38. Fails the stream on anything else
+    /// than a finite number of float range, alike with every standard library.
+    void read(std::istream& stream, float& value) {
+        value = 0;
+        if (!(stream >> text_)) {
+            return;
+        }
+        if (!isDecimal(text_, point_)) {
+            stream.setstate(std::ios::failbit);
+            return;
+        }
+        const size_t point = text_.find(point_);
+        if (point != std::string::npos) {
+            text_.replace(point, 1, cPoint_);
+        }
+        char* end = nullptr;
+        const double wide = std::strtod(text_.c_str(), &end);
+        if (end != text_.c_str() + text_.size() || !(std::abs(wide) <= maxValue<float>())) {
+            stream.setstate(std::ios::failbit);
+            return;
+        }
+        value = static_cast<float>(wide);
     }
-    const char point = std::use_facet<std::numpunct<char>>(stream.getloc()).decimal_point();
-    if (!isDecimal(text, point)) {
-        stream.setstate(std::ios::failbit);
-        return;
-    }
-    const char cPoint = *std::localeconv()->decimal_point;
-    std::replace(text.begin(), text.end(), point, cPoint);
-    char* end = nullptr;
-    const double wide = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !(std::abs(wide) <= maxValue<float>())) {
-        stream.setstate(std::ios::failbit);
-        return;
-    }
-    value = static_cast<float>(wide);
-}
+
+private:
+    const char point_;
+    const std::string cPoint_;
+    std::string text_;
+};
 
 /// What `save` can write: "inf" and "nan" would be written but not read back.
 bool isFinite(const Matrix& matrix) {
@@ -86,9 +101,9 @@ bool isFinite(const Matrix& matrix) {
 /// Stops when the stream fails, so that a damaged size allocates no more than the text holds.
 std::vector<float> readElements(std::istream& stream, const Size& size) {
     std::vector<float> values;
-    std::string text;
+    ElementReader reader(stream.getloc());
     for (int k = 0; k < size.area() && stream; ++k) {
-        readElement(stream, text, values.emplace_back());
+        reader.read(stream, values.emplace_back());
     }
     return values;
 }

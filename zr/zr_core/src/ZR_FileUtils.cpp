@@ -14,6 +14,7 @@
 #include <set>
 
 #include "ZR_Assert.h"
+#include "ZR_Descriptor.h"
 #include "ZR_Stream.h"
 
 namespace ZR {
@@ -27,23 +28,7 @@ struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
 
-/// Owns a file descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (descriptor_ >= 0) {
-            close(descriptor_);
-        }
-    }
-
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
+using detail::Descriptor;
 
 std::string errorText(const char* failure, int error) {
     return std::string(failure) + ": " + std::strerror(error);

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ZR_Descriptor.h"
 #include "ZR_FileUtils.h"
 
 namespace ZR {
@@ -49,29 +50,7 @@ constexpr const char* DESCRIPTOR_FOLDER = "fd";
 constexpr size_t MAX_DESCRIPTOR_DIGITS = 9;
 constexpr const char* FAILED_STREAM = "the stream that the content was written to failed";
 
-/// Owns a file descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-
-    int get() const { return descriptor_; }
-    /// Closes it and tells whether everything written reached the file.
-    bool close() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return ::close(descriptor) == 0 || errno == EINTR;
-    }
-
-private:
-    int descriptor_;
-};
+using detail::Descriptor;
 
 /// A failure text: "cannot open file PATH" or "cannot write file PATH", then why.
 std::string failure(const char* what, const std::string& path, const std::string& why) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -71,39 +72,34 @@ std::optional<int> binaryExponent(double magnitude) {
     return exponent;
 }
 
-/// False for a row or a column of zeros, which no inverse has.
-bool equilibrate(std::vector<double>& values, int n, Equilibration& scaling) {
-    scaling.rows.assign(n, 0);
-    scaling.columns.assign(n, 0);
-    for (int i = 0; i < n; ++i) {
+/// Scales each of the n lines of `values`, whose elements lie `step` apart and whose starts lie
+/// `lineStep` apart, by the power of two that brings its largest magnitude into [0.5, 1), and keeps
+/// those powers. False for a line of zeros.
+bool scaleLines(std::vector<double>& values, int n, int lineStep, int step,
+                std::vector<int>& exponents) {
+    exponents.assign(n, 0);
+    for (int line = 0; line < n; ++line) {
+        double* const first = values.data() + static_cast<ptrdiff_t>(line) * lineStep;
         double largest = 0;
-        for (int j = 0; j < n; ++j) {
-            largest = std::max(largest, std::abs(values[i * n + j]));
+        for (int k = 0; k < n; ++k) {
+            largest = std::max(largest, std::abs(first[k * step]));
         }
         const std::optional<int> exponent = binaryExponent(largest);
         if (!exponent) {
             return false;
         }
-        scaling.rows[i] = -*exponent;
-        for (int j = 0; j < n; ++j) {
-            values[i * n + j] = std::ldexp(values[i * n + j], scaling.rows[i]);
-        }
-    }
-    for (int j = 0; j < n; ++j) {
-        double largest = 0;
-        for (int i = 0; i < n; ++i) {
-            largest = std::max(largest, std::abs(values[i * n + j]));
-        }
-        const std::optional<int> exponent = binaryExponent(largest);
-        if (!exponent) {
-            return false;
-        }
-        scaling.columns[j] = -*exponent;
-        for (int i = 0; i < n; ++i) {
-            values[i * n + j] = std::ldexp(values[i * n + j], scaling.columns[j]);
+        exponents[line] = -*exponent;
+        for (int k = 0; k < n; ++k) {
+            first[k * step] = std::ldexp(first[k * step], exponents[line]);
         }
     }
     return true;
+}
+
+/// Rows, then columns. False for a row or a column of zeros, which no inverse has.
+bool equilibrate(std::vector<double>& values, int n, Equilibration& scaling) {
+    return scaleLines(values, n, n, 1, scaling.rows) &&
+           scaleLines(values, n, 1, n, scaling.columns);
 }
 
 double norm1(const std::vector<double>& values, int n) {

@@ -58,22 +58,40 @@ TEST(Filter, AddsToViewsOnEveryPath) {
     }
 }
 
-TEST(Filter, ReadsAndWritesRowsThatAreNotAligned) {
-    const Image source = randomImage({13, 9}, COLOR_MODE_FLOAT, 1);
-    for (const int side : {3, 5}) {
-        const Image filter = randomImage({side, side}, COLOR_MODE_FLOAT, 2);
-        const Size size(14 - side, 10 - side);
-        Image expected;
+/// The correlation and both additions of a random `side` x `side` filter over images of their own:
+/// what the same calls into views must give.
+struct Reference {
+    Reference(const Image& source, int side)
+        : filter(randomImage({side, side}, COLOR_MODE_FLOAT, 2)),
+          size(source.width() + 1 - side, source.height() + 1 - side),
+          sum(randomImage(size, COLOR_MODE_FLOAT, 3)),
+          other(randomImage(size, COLOR_MODE_FLOAT, 4)),
+          expectedSum(sum),
+          expectedOther(other),
+          scratch(size, COLOR_MODE_FLOAT),
+          otherScratch(size, COLOR_MODE_FLOAT) {
         applyFilter(source, expected, filter);
-        Image expectedSum = randomImage(size, COLOR_MODE_FLOAT, 3);
-        Image expectedOther = randomImage(size, COLOR_MODE_FLOAT, 4);
-        Image scratch(size, COLOR_MODE_FLOAT);
-        Image otherScratch(size, COLOR_MODE_FLOAT);
-        const Image sum = expectedSum;
-        const Image other = expectedOther;
         applyFilterAdd(source, expectedSum, filter, scratch, 0.5f, 1);
         applyFilterAdd(source, expectedSum, expectedOther, filter, filter, scratch, otherScratch,
                        0.25f, -1, 1);
+    }
+
+    const Image filter;
+    const Size size;
+    const Image sum;
+    const Image other;
+    Image expected;
+    Image expectedSum;
+    Image expectedOther;
+    Image scratch;
+    Image otherScratch;
+};
+
+TEST(Filter, ReadsAndWritesRowsThatAreNotAligned) {
+    const Image source = randomImage({13, 9}, COLOR_MODE_FLOAT, 1);
+    for (const int side : {3, 5}) {
+        const auto& [filter, size, sum, other, expected, expectedSum, expectedOther, scratch,
+                     otherScratch] = Reference(source, side);
         for (const int offset : {1, 2, 3}) {
             SCOPED_TRACE(testing::Message() << side << " " << offset);
             std::vector<uchar> memory[6];
@@ -110,19 +128,9 @@ TEST(Filter, ReadsAndWritesRowsThatAreNotAligned) {
 TEST(Filter, WritesViewsWhoseRowsLieAnyNumberOfBytesApart) {
     const Image source = randomImage({13, 9}, COLOR_MODE_FLOAT, 1);
     for (const int side : {3, 5}) {
-        const Image filter = randomImage({side, side}, COLOR_MODE_FLOAT, 2);
-        const Size size(14 - side, 10 - side);
-        Image expected;
-        applyFilter(source, expected, filter);
-        const Image sum = randomImage(size, COLOR_MODE_FLOAT, 3);
-        const Image other = randomImage(size, COLOR_MODE_FLOAT, 4);
-        Image expectedSum = sum;
-        Image expectedOther = other;
-        Image scratch(size, COLOR_MODE_FLOAT);
-        Image otherScratch(size, COLOR_MODE_FLOAT);
-        applyFilterAdd(source, expectedSum, filter, scratch, 0.5f, 1);
-        applyFilterAdd(source, expectedSum, expectedOther, filter, filter, scratch, otherScratch,
-                       0.25f, -1, 1);
+        Reference reference(source, side);
+        auto& [filter, size, sum, other, expected, expectedSum, expectedOther, scratch,
+               otherScratch] = reference;
         // A gap of 4 keeps every row on a float.
         for (const int gap : {1, 2, 3, 4, 5}) {
             SCOPED_TRACE(testing::Message() << side << " " << gap);

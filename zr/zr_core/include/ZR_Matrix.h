@@ -76,7 +76,8 @@ public:
     /// gives false and leaves the file alone.
     bool save(std::ostream& stream) const;
     bool save(const std::string& path) const;
-    /// False on bad input, and the matrix stays as it was.
+    /// False on bad input, and the matrix stays as it was. A value that rounds to the largest
+    /// float, such as "3.40282347e+38", is that float.
     bool load(std::istream& stream);
     bool load(const std::string& path);
 

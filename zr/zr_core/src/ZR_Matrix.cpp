@@ -22,6 +22,11 @@ namespace {
 // would wrap them and reach outside its storage.
 constexpr int64_t MAX_ELEMENTS = maxValue<int>() / sizeof(float);
 
+// Below this a double rounds to a float that is finite: the largest float plus half its last place.
+// So "3.40282347e+38", the largest float to nine digits, is that float, though above it as a
+// double.
+constexpr double FLOAT_LIMIT = double{maxValue<float>()} + 0x1p103;
+
 bool isValidSize(const Size& size) {
     return size.width >= 0 && size.height >= 0 && int64_t{size.width} * size.height <= MAX_ELEMENTS;
 }
@@ -80,11 +85,12 @@ public:
         }
         char* end = nullptr;
         const double wide = std::strtod(text_.c_str(), &end);
-        if (end != text_.c_str() + text_.size() || !(std::abs(wide) <= maxValue<float>())) {
+        if (end != text_.c_str() + text_.size() || !(std::abs(wide) < FLOAT_LIMIT)) {
             stream.setstate(std::ios::failbit);
             return;
         }
-        value = static_cast<float>(wide);
+        const double largest = maxValue<float>();
+        value = static_cast<float>(std::clamp(wide, -largest, largest));
     }
 
 private:

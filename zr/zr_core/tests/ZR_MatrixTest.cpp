@@ -525,13 +525,16 @@ TEST(Matrix, LoadsWhatItSaves) {
         EXPECT_EQ(matrix.isEmpty(), size == Size());
     }
     // Only what `save` writes, alike with every standard library.
-    for (const char* text : {"1 1 1e39", "1 1 nan", "1 1 -nan", "1 1 inf", "1 1 infinity",
-                             "1 1 0x1p3", "1 1 1e", "1 1 .", "1 1 1.5.", "1 1 --1"}) {
+    for (const char* text :
+         {"1 1 1e39", "1 1 3.40282357e+38", "1 1 nan", "1 1 -nan", "1 1 inf", "1 1 infinity",
+          "1 1 0x1p3", "1 1 1e", "1 1 .", "1 1 1.5.", "1 1 --1"}) {
         matrix = WIDE;
         EXPECT_FALSE(matrix.load(directory.write("bad", text))) << text;
         EXPECT_EQ(toStr(matrix), toStr(WIDE)) << text;
     }
-    for (const char* text : {"1 1 +2.5", "1 1 .5", "1 1 5.", "1 1 25E-1"}) {
+    // The largest float to nine digits lies above it, but rounds to it.
+    for (const char* text : {"1 1 +2.5", "1 1 .5", "1 1 5.", "1 1 25E-1", "1 1 3.40282347e+38",
+                             "1 1 -3.40282347e+38"}) {
         EXPECT_TRUE(matrix.load(directory.write("good", text))) << text;
         EXPECT_FLOAT_EQ(matrix[0], std::strtof(text + 4, nullptr)) << text;
     }

@@ -73,7 +73,7 @@ Matrix pseudoInverse2x2(const Matrix& matrix);
 /// conditions; else it is worked at unit scale, with 0.01 for a matrix of about 1, 0.01 in its own
 /// units for a larger one as long as floats resolve that beside it, and shrinking with a smaller
 /// one, and refined further while that gets closer. The nearer of the two. Zeros for a matrix with
-/// a value that is not finite.
+/// a value that is not finite, and where the result would leave the floats, as a tiny matrix's.
 Matrix pseudoInverseIterative(const Matrix& matrix);
 
 /// Writes `n` weights that sum to 1 and combine the corners into `point`. Beyond three corners they

@@ -495,7 +495,14 @@ Matrix pseudoInverseIterative(const Matrix& matrix) {
         error = furtherError;
     }
     // Of the two starts, the one nearer the pseudo-inverse.
-    return plainError < error ? plain : scaledBy(inverse, exponent);
+    if (plainError < error) {
+        return plain;
+    }
+    // Back at the matrix's scale a tiny matrix may have a pseudo-inverse beyond the floats: none.
+    const Matrix result = scaledBy(inverse, exponent);
+    return detail::allFinite(result.data(), result.size().area())
+               ? result
+               : Matrix().makeZero(result.size());
 }
 
 void getBaryCoordsN(int n, const PointF& point, const PointF* corners, float* weights) {

@@ -216,6 +216,30 @@ TEST(Geometry, IterativePseudoInverseIsThePseudoInverse) {
     EXPECT_NEAR(tiny[0], 1 / 3e-39f, 1e-3f / 3e-39f);
     EXPECT_NEAR(tiny[3], 1 / 3e-39f, 1e-3f / 3e-39f);
     EXPECT_EQ(tiny[1], 0);
+
+    // Where it is beyond the floats, zeros, as from `pseudoInverse2x2`.
+    struct Case {
+        Size size;
+        std::vector<float> matrix;
+        std::vector<float> inverse;
+    };
+    const Case cases[] = {
+        {Size(1, 1), {1e-42f}, {0}},
+        {Size(2, 2), {1e-42f, 0, 0, 1e-42f}, {0, 0, 0, 0}},
+        {Size(2, 1), {1e-40f, 1e-40f}, {0, 0}},
+        {Size(1, 1), {1e-45f}, {0}},
+        {Size(1, 1), {1e-38f}, {1e38f}},
+        {Size(2, 1), {1e-38f, 1e-38f}, {5e37f, 5e37f}},
+        {Size(2, 2), {2e-20f, 0, 0, 4e-20f}, {5e19f, 0, 0, 2.5e19f}},
+    };
+    for (const Case& c : cases) {
+        const Matrix pseudo = pseudoInverseIterative(Matrix(c.size, c.matrix.data()));
+        ASSERT_EQ(pseudo.size(), Size(c.size.height, c.size.width));
+        for (int k = 0; k < pseudo.size().area(); ++k) {
+            EXPECT_NEAR(pseudo[k], c.inverse[k], 1e-5f * std::abs(c.inverse[k]))
+                << c.matrix[0] << " at " << k;
+        }
+    }
 }
 
 TEST(Geometry, MeasuresAndTestsShapes) {

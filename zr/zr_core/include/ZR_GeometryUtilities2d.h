@@ -30,7 +30,7 @@ float getSignedDistanceToLine(const PointF& point, const PointF& linePoint,
 
 // These two return false, writing nothing, for parallel lines and collinear points: directions
 // whose angle has a sine below twice the float epsilon, the rounding of float directions, whatever
-// their lengths, or a crossing beyond the floats.
+// their lengths, or a crossing beyond the floats. A circle whose radius is beyond them is none too.
 bool intersectLines(const PointF& point1, const PointF& direction1, const PointF& point2,
                     const PointF& direction2, PointF& intersection);
 bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,

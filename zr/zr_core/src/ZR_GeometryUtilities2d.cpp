@@ -296,11 +296,18 @@ bool intersectLines(const PointF& point1, const PointF& direction1, const PointF
 
 bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,
                               float& radius) {
+    PointF crossing;
     if (!intersectLines((a + b) * 0.5f, getOrthogonal(b - a), (b + c) * 0.5f, getOrthogonal(c - b),
-                        center)) {
+                        crossing)) {
         return false;
     }
-    radius = getLength(a - center);
+    // A centre that floats hold may still lie farther from the points than the largest float.
+    const float length = getLength(a - crossing);
+    if (!std::isfinite(length)) {
+        return false;
+    }
+    center = crossing;
+    radius = length;
     return true;
 }
 

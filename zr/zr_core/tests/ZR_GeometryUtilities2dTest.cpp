@@ -134,6 +134,27 @@ TEST(Geometry, CrossesLinesThatAreNotParallelWithinFloatRounding) {
     EXPECT_NEAR(center.x, 500, 1e-3f * 500);
     EXPECT_NEAR(center.y, 2e8f, 1e-3f * 2e8f);
     EXPECT_NEAR(radius, 2e8f, 1e-3f * 2e8f);
+
+    // Centres that floats hold, farther from the points than the largest float: no circle.
+    const PointF far[][3] = {
+        {{-0x1.1b4a54p+110f, -0x1.9bf34p+110f},
+         {0x1.c82f28p+126f, 0x1.825e28p+126f},
+         {-0x1.ac22dap+106f, -0x1.229ab8p+106f}},
+        {{0x1.4994dap+105f, -0x1.e6b0dp+106f},
+         {0x1.81b09p+106f, -0x1.54496cp+107f},
+         {-0x1.da90d6p+106f, 0x1.29e32p+104f}},
+        {{-0x1.63d22ap+109f, 0x1.2f4e2ap+109f},
+         {-0x1.9e0daep+110f, -0x1.0490cp+104f},
+         {-0x1.c80c82p+110f, -0x1.fc3e9p+106f}},
+    };
+    for (const auto& points : far) {
+        center = PointF(1, 2);
+        radius = 3;
+        EXPECT_FALSE(makeCircleThrough3Points(points[0], points[1], points[2], center, radius))
+            << center << " " << radius;
+        EXPECT_EQ(center, PointF(1, 2));
+        EXPECT_EQ(radius, 3);
+    }
 }
 
 TEST(Geometry, BarycentricWeightsOfThinTriangles) {

@@ -73,11 +73,19 @@ public:
     /// The plain form: the width and the height, then the rows. A file gets six digits, and `load`
     /// reads it back, an empty matrix and values below FLT_MIN included. A file that cannot be
     /// written gives false, and is written as `writeFileWhole` says; a value that is not finite
-    /// gives false and leaves the file alone.
+    /// gives false and leaves the file alone. Numbers take the stream's precision and notation,
+    /// but the form of the C locale whatever the locale of the stream or of the program: no digit
+    /// groups, and a point. These texts are stored and read by other programs, under other
+    /// locales, and a grouped form cannot always be told from that one: where a point groups
+    /// digits, "1.234" is 1234 there and 1.234 everywhere else.
     bool save(std::ostream& stream) const;
     bool save(const std::string& path) const;
-    /// False on bad input, and the matrix stays as it was. A value that rounds to the largest
-    /// float, such as "3.40282347e+38", is that float.
+    /// False on bad input, and the matrix stays as it was. Reads the C locale's form under every
+    /// locale; a number that is not in it is read as the stream's locale writes numbers, with its
+    /// decimal point and digit groups, as texts saved under such a locale before have them, but
+    /// for a whole number grouped by points, such as "1.234", which is the C form's. Not "nan",
+    /// "inf" or a hexadecimal float; a value that rounds to the largest float, such as
+    /// "3.40282347e+38", is that float.
     bool load(std::istream& stream);
     bool load(const std::string& path);
 
@@ -149,9 +157,10 @@ Matrix rotation3dZ(float angle);
 
 namespace std {
 
-/// The tagged form, with five decimals; that format stays set on the stream.
+/// The tagged form, with five decimals; that format stays set on the stream. In the C locale's
+/// form, as `ZR::Matrix::save` writes.
 ostream& operator<<(ostream& stream, const ZR::Matrix& matrix);
-/// Asserts on anything but the tagged form.
+/// Asserts on anything but the tagged form. Reads its numbers as `ZR::Matrix::load` does.
 istream& operator>>(istream& stream, ZR::Matrix& matrix);
 
 }  // namespace std

@@ -1,14 +1,16 @@
 #include "ZR_Matrix.h"
 
 #include <algorithm>
-#include <cctype>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <locale>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZR_FileUtils.h"
@@ -22,70 +24,122 @@ namespace {
 // would wrap them and reach outside its storage.
 constexpr int64_t MAX_ELEMENTS = maxValue<int>() / sizeof(float);
 
-// Below this a double rounds to a float that is finite: the largest float plus half its last place.
-// So "3.40282347e+38", the largest float to nine digits, is that float, though above it as a
-// double.
+// Below this a double rounds to a finite float: the largest float and half its last place. So
+// "3.40282347e+38", the largest float to nine digits, is that float, though above it as a double.
 constexpr double FLOAT_LIMIT = double{maxValue<float>()} + 0x1p103;
 
 bool isValidSize(const Size& size) {
     return size.width >= 0 && size.height >= 0 && int64_t{size.width} * size.height <= MAX_ELEMENTS;
 }
 
-/// Whether `text` is a number as the writers write one: a sign, digits with one decimal point
-/// among them, an exponent. Not "nan", "inf" or a hexadecimal float, which some standard libraries
-/// read and others do not.
-bool isDecimal(const std::string& text, char point) {
+/// How a locale writes a number: its decimal point, and its digit groups and their separator.
+struct NumberForm {
+    char point = '.';
+    char separator = ',';
+    /// As `std::numpunct::grouping` has it: the sizes from the right, the last one repeating; empty
+    /// for no groups.
+    std::string grouping;
+};
+
+NumberForm formOf(const std::locale& locale) {
+    const auto& punctuation = std::use_facet<std::numpunct<char>>(locale);
+    NumberForm form{punctuation.decimal_point(), punctuation.thousands_sep(),
+                    punctuation.grouping()};
+    if (form.separator == form.point) {
+        form.grouping.clear();
+    }
+    return form;
+}
+
+/// Whether the digits and separators of the whole part of a number group as `form` has it: each
+/// group of its size, counted from the right, but for the leftmost, which may be shorter and is
+/// unbounded where the groups stop.
+bool isGrouped(std::string_view whole, const NumberForm& form) {
+    size_t end = whole.size();
+    for (size_t j = 0;; ++j) {
+        const size_t separator = whole.substr(0, end).rfind(form.separator);
+        const size_t group = separator == std::string_view::npos ? end : end - separator - 1;
+        const int size =
+            form.grouping.empty() ? 0 : form.grouping[std::min(j, form.grouping.size() - 1)];
+        const bool bounded = size > 0 && size != CHAR_MAX;
+        if (separator == std::string_view::npos) {
+            return j == 0 || (group > 0 && (!bounded || group <= static_cast<size_t>(size)));
+        }
+        if (!bounded || group != static_cast<size_t>(size)) {
+            return false;
+        }
+        end = separator;
+    }
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+/// Reads a number written in `form` from `text` into `plain`, its digits without groups and '.' as
+/// its point, which `point` then replaces. Takes a sign, digits with one point among them and an
+/// exponent, or for an integer a sign and digits: not "nan", "inf" or a hexadecimal float, which
+/// some standard libraries read and others do not. False for anything else.
+bool toPlain(const std::string& text, const NumberForm& form, bool integer,
+             const std::string& point, std::string& plain) {
+    plain.clear();
     size_t k = 0;
-    const auto skipSign = [&] { k += k < text.size() && (text[k] == '+' || text[k] == '-'); };
-    const auto countDigits = [&] {
+    const auto copySign = [&] {
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) {
+            plain += text[k++];
+        }
+    };
+    const auto copyDigits = [&] {
         const size_t start = k;
-        while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) {
-            ++k;
+        for (; k < text.size() && isDigit(text[k]); ++k) {
+            plain += text[k];
         }
         return k - start;
     };
-    skipSign();
-    size_t digits = countDigits();
-    if (k < text.size() && text[k] == point) {
+    copySign();
+    const size_t wholeStart = k;
+    size_t digits = copyDigits();
+    while (!form.grouping.empty() && k < text.size() && text[k] == form.separator) {
         ++k;
-        digits += countDigits();
+        digits += copyDigits();
     }
-    if (digits > 0 && k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+    if (!isGrouped(std::string_view(text).substr(wholeStart, k - wholeStart), form)) {
+        return false;
+    }
+    if (!integer && k < text.size() && text[k] == form.point) {
         ++k;
-        skipSign();
-        digits = countDigits() > 0 ? digits : 0;
+        plain += point;
+        digits += copyDigits();
+    }
+    if (!integer && digits > 0 && k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+        plain += text[k++];
+        copySign();
+        digits = copyDigits() > 0 ? digits : 0;
     }
     return digits > 0 && k == text.size();
 }
 
-/// Converts the checked tokens of elements with the C library, whose decimal point is that of the
-/// C locale and may take more than one byte: a stream made for each element costs more than the
-/// reading.
-class ElementReader {
+/// Reads the numbers of a matrix text. A number in the form of the C locale reads alike under every
+/// locale; one that is not, and that the stream's locale writes, with its point and its digit
+/// groups, reads as that locale means it, as texts written before the writers took the C form have
+/// them. Converted by the C library, whose decimal point is that of the C locale and may take more
+/// than one byte: a stream made for each number costs more than the reading.
+class NumberReader {
 public:
-    explicit ElementReader(const std::locale& locale)
-        : point_(std::use_facet<std::numpunct<char>>(locale).decimal_point()),
-          cPoint_(std::localeconv()->decimal_point) {}
+    explicit NumberReader(const std::locale& locale)
+        : local_(formOf(locale)), cPoint_(std::localeconv()->decimal_point) {}
 
     /// Through a double: a float reader refuses the values below FLT_MIN that the writers write,
     /// such as 1e-40 or FLT_MIN itself rounded to 1.17549e-38. Fails the stream on anything else
     /// than a finite number of float range, alike with every standard library.
     void read(std::istream& stream, float& value) {
         value = 0;
-        if (!(stream >> text_)) {
+        if (!readPlain(stream, false)) {
             return;
-        }
-        if (!isDecimal(text_, point_)) {
-            stream.setstate(std::ios::failbit);
-            return;
-        }
-        const size_t point = text_.find(point_);
-        if (point != std::string::npos) {
-            text_.replace(point, 1, cPoint_);
         }
         char* end = nullptr;
-        const double wide = std::strtod(text_.c_str(), &end);
-        if (end != text_.c_str() + text_.size() || !(std::abs(wide) < FLOAT_LIMIT)) {
+        const double wide = std::strtod(plain_.c_str(), &end);
+        if (end != plain_.c_str() + plain_.size() || !(std::abs(wide) < FLOAT_LIMIT)) {
             stream.setstate(std::ios::failbit);
             return;
         }
@@ -93,10 +147,67 @@ public:
         value = static_cast<float>(std::clamp(wide, -largest, largest));
     }
 
+    void read(std::istream& stream, int& value) {
+        value = 0;
+        if (!readPlain(stream, true)) {
+            return;
+        }
+        char* end = nullptr;
+        // Saturates beyond its range, which lies beyond that of int.
+        const long long wide = std::strtoll(plain_.c_str(), &end, 10);
+        if (end != plain_.c_str() + plain_.size() || wide < minValue<int>() ||
+            wide > maxValue<int>()) {
+            stream.setstate(std::ios::failbit);
+            return;
+        }
+        value = static_cast<int>(wide);
+    }
+
 private:
-    const char point_;
+    /// The next token, made plain in `plain_`; fails the stream when it is no number.
+    bool readPlain(std::istream& stream, bool integer) {
+        if (!(stream >> text_)) {
+            return false;
+        }
+        if (!toPlain(text_, NumberForm(), integer, cPoint_, plain_) &&
+            !toPlain(text_, local_, integer, cPoint_, plain_)) {
+            stream.setstate(std::ios::failbit);
+            return false;
+        }
+        return true;
+    }
+
+    const NumberForm local_;
     const std::string cPoint_;
     std::string text_;
+    std::string plain_;
+};
+
+/// Writes numbers with the format of `target` (precision, notation, fill, the width of the first
+/// field) but in the C locale's form: no digit groups, '.' as the point. Each piece goes on to
+/// `target` when `flush` is called.
+class CFormWriter {
+public:
+    explicit CFormWriter(std::ostream& target) : target_(target) {
+        text_.imbue(std::locale::classic());
+        text_.flags(target.flags());
+        text_.precision(target.precision());
+        text_.fill(target.fill());
+        text_.width(target.width());
+        target.width(0);
+    }
+
+    std::ostream& text() { return text_; }
+
+    void flush() {
+        const std::string piece = text_.str();
+        target_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        text_.str("");
+    }
+
+private:
+    std::ostream& target_;
+    std::ostringstream text_;
 };
 
 /// What `save` can write: "inf" and "nan" would be written but not read back.
@@ -107,7 +218,7 @@ bool isFinite(const Matrix& matrix) {
 /// Stops when the stream fails, so that a damaged size allocates no more than the text holds.
 std::vector<float> readElements(std::istream& stream, const Size& size) {
     std::vector<float> values;
-    ElementReader reader(stream.getloc());
+    NumberReader reader(stream.getloc());
     for (int k = 0; k < size.area() && stream; ++k) {
         reader.read(stream, values.emplace_back());
     }
@@ -238,9 +349,16 @@ bool Matrix::save(std::ostream& stream) const {
     if (!isFinite(*this)) {
         return false;
     }
-    stream << size_.width << " " << size_.height << "\n";
-    for (int k = 0; k < size_.area(); ++k) {
-        stream << data_[k] << ((k + 1) % size_.width == 0 ? " \n" : " ");
+    CFormWriter writer(stream);
+    writer.text() << std::dec << size_.width << " " << size_.height << "\n";
+    writer.flush();
+    // A row of no elements takes no line.
+    for (int i = 0; i < size_.height && size_.width > 0; ++i) {
+        for (int j = 0; j < size_.width; ++j) {
+            writer.text() << row(i)[j] << " ";
+        }
+        writer.text() << "\n";
+        writer.flush();
     }
     return !stream.fail();
 }
@@ -255,7 +373,9 @@ bool Matrix::save(const std::string& path) const {
 
 bool Matrix::load(std::istream& stream) {
     Size size;
-    stream >> size.width >> size.height;
+    NumberReader reader(stream.getloc());
+    reader.read(stream, size.width);
+    reader.read(stream, size.height);
     if (!stream || !isValidSize(size)) {
         return false;
     }
@@ -288,12 +408,17 @@ bool Matrix::load(const std::string& path) {
 namespace std {
 
 ostream& operator<<(ostream& stream, const ZR::Matrix& matrix) {
-    stream << "Matrix(" << matrix.size() << endl;
+    ZR::CFormWriter writer(stream);
+    writer.text() << "Matrix(" << matrix.size();
+    writer.flush();
+    stream << endl << fixed << setprecision(5);
+    writer.text() << fixed << setprecision(5);
     for (int i = 0; i < matrix.size().height; ++i) {
         for (int j = 0; j < matrix.size().width; ++j) {
-            stream << setw(8) << fixed << setprecision(5) << matrix.row(i)[j] << " ";
+            writer.text() << setw(8) << matrix.row(i)[j] << " ";
         }
-        stream << "\n";
+        writer.text() << "\n";
+        writer.flush();
     }
     return stream << ")" << endl;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <locale>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -27,6 +29,16 @@ testing::AssertionResult isNear(const Matrix& actual, const Matrix& expected) {
     const auto close = [](float a, float b) { return std::abs(a - b) < 1e-5f; };
     if (actual.size() != expected.size() ||
         !std::equal(actual.data(), actual.data() + actual.size().area(), expected.data(), close)) {
+        return testing::AssertionFailure() << toStr(actual) << "is not " << toStr(expected);
+    }
+    return testing::AssertionSuccess();
+}
+
+/// The same size and the same floats, bit for bit.
+testing::AssertionResult isSame(const Matrix& actual, const Matrix& expected) {
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; };
+    if (actual.size() != expected.size() ||
+        !std::equal(actual.data(), actual.data() + actual.size().area(), expected.data(), same)) {
         return testing::AssertionFailure() << toStr(actual) << "is not " << toStr(expected);
     }
     return testing::AssertionSuccess();
@@ -551,6 +563,156 @@ TEST(Matrix, LoadsWhatItSaves) {
         ASSERT_TRUE(matrix.load(path));
         EXPECT_EQ(matrix.size(), tiny.size());
     }
+}
+
+/// The number format of a locale that groups digits by three, which no machine need have installed.
+class GroupedDigits : public std::numpunct<char> {
+public:
+    GroupedDigits(char point, char separator) : point_(point), separator_(separator) {}
+
+private:
+    char do_decimal_point() const override { return point_; }
+    char do_thousands_sep() const override { return separator_; }
+    std::string do_grouping() const override { return "\3"; }
+
+    char point_;
+    char separator_;
+};
+
+std::locale groupingLocale(char point, char separator) {
+    return {std::locale::classic(), new GroupedDigits(point, separator)};
+}
+
+/// The program's locale while it lives.
+class GlobalLocale {
+public:
+    explicit GlobalLocale(const std::locale& locale) : outer_(std::locale::global(locale)) {}
+    ~GlobalLocale() { std::locale::global(outer_); }
+    GlobalLocale(const GlobalLocale&) = delete;
+    GlobalLocale& operator=(const GlobalLocale&) = delete;
+
+private:
+    std::locale outer_;
+};
+
+/// Matrices of values from 1,000 to 1e7 of either sign, and a few smaller, the extremes of the
+/// floats in the first.
+std::vector<Matrix> largeValues(int count) {
+    Numbers numbers;
+    std::vector<Matrix> matrices;
+    for (int k = 0; k < count; ++k) {
+        Matrix matrix(Size(1 + k % 4, 1 + k % 3));
+        for (int i = 0; i < matrix.size().area(); ++i) {
+            const double magnitude = std::pow(10, numbers.between(i == 1 ? -2 : 3, 7));
+            matrix[i] = static_cast<float>(numbers.between(-1, 1) < 0 ? -magnitude : magnitude);
+        }
+        matrices.push_back(matrix);
+    }
+    matrices[0] = matrixOf(2, {maxValue<float>(), minValue<float>(), 1234.5f, -1e-40f});
+    return matrices;
+}
+
+std::string savedText(const Matrix& matrix, const std::locale& locale, int precision) {
+    std::ostringstream stream;
+    stream.imbue(locale);
+    stream.precision(precision);
+    EXPECT_TRUE(matrix.save(stream));
+    return stream.str();
+}
+
+TEST(Matrix, WritesTheCFormAndReadsItBackUnderEveryLocale) {
+    const Testing::TempDirectory directory;
+    const std::string path = directory.path("m.txt");
+    const std::locale locales[] = {groupingLocale('.', ','), groupingLocale(',', '.')};
+    const std::vector<Matrix> matrices = largeValues(600);
+    for (const std::locale& locale : locales) {
+        for (size_t k = 0; k < matrices.size(); ++k) {
+            const Matrix& matrix = matrices[k];
+            // Nine digits read back exactly.
+            const std::string text = savedText(matrix, locale, 9);
+            ASSERT_EQ(text, savedText(matrix, std::locale::classic(), 9));
+            std::istringstream stream(text);
+            stream.imbue(locale);
+            Matrix loaded;
+            ASSERT_TRUE(loaded.load(stream)) << text;
+            ASSERT_TRUE(isSame(loaded, matrix)) << text;
+            if (k % 10 != 0) {
+                continue;
+            }
+
+            // A file gets six digits, as under the C locale; a save costs more than a stream.
+            const GlobalLocale global(locale);
+            ASSERT_TRUE(matrix.save(path));
+            const std::string file = Testing::readFile(path);
+            ASSERT_EQ(file, savedText(matrix, std::locale::classic(), 6));
+            ASSERT_TRUE(loaded.load(path)) << file;
+            std::istringstream plain(file);
+            plain.imbue(std::locale::classic());
+            Matrix expected;
+            ASSERT_TRUE(expected.load(plain));
+            ASSERT_TRUE(isSame(loaded, expected)) << file;
+        }
+    }
+    // The tagged form alike.
+    for (const std::locale& locale : locales) {
+        std::stringstream stream;
+        stream.imbue(locale);
+        stream << matrixOf(2, {1234.5f, -1e6f, 0.25f, 2});
+        EXPECT_EQ(stream.str(),
+                  "Matrix(Size(2, 2)\n1234.50000 -1000000.00000 \n 0.25000  2.00000 \n)\n");
+    }
+}
+
+TEST(Matrix, ReadsNumbersAsTheStreamsLocaleWritesThem) {
+    const std::locale comma = groupingLocale('.', ',');
+    const std::locale dot = groupingLocale(',', '.');
+    const struct {
+        const std::locale& locale;
+        const char* text;
+        std::optional<float> value;
+    } cases[] = {
+        {std::locale::classic(), "1,234.5", std::nullopt},
+        {comma, "1,234.5", 1234.5f},
+        {comma, "-1,234,567.5", -1234567.5f},
+        {comma, "1,234", 1234},
+        {comma, "1.5", 1.5f},
+        {comma, "12,34.5", std::nullopt},
+        {comma, "1,,234", std::nullopt},
+        {comma, ",234", std::nullopt},
+        {comma, "1,234.5,6", std::nullopt},
+        {comma, "1.234,5", std::nullopt},
+        {comma, "1..2", std::nullopt},
+        {comma, "nan", std::nullopt},
+        {dot, "1.234,5", 1234.5f},
+        {dot, "1.234.567", 1234567},
+        {dot, "1,5", 1.5f},
+        {dot, "1.5", 1.5f},
+        {dot, "1.234", 1.234f},  // the C form's, which reads alike everywhere
+        {dot, "1,5e3", 1500},
+        {dot, "1..2", std::nullopt},
+        {dot, "1,2,3", std::nullopt},
+        {dot, "12.34,5", std::nullopt},
+        {dot, "0x1p3", std::nullopt},
+        {dot, "inf", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::istringstream stream(std::string("1 1\n") + c.text + " \n");
+        stream.imbue(c.locale);
+        Matrix matrix = WIDE;
+        EXPECT_EQ(matrix.load(stream), c.value.has_value()) << c.text;
+        EXPECT_TRUE(isSame(matrix, c.value ? Matrix(*c.value) : WIDE)) << c.text;
+    }
+    // Sizes too.
+    std::string text = "1,000 1\n";
+    for (int k = 0; k < 1000; ++k) {
+        text += "1,000.5 ";
+    }
+    std::istringstream stream(text);
+    stream.imbue(comma);
+    Matrix matrix;
+    ASSERT_TRUE(matrix.load(stream));
+    EXPECT_EQ(matrix.size(), Size(1000, 1));
+    EXPECT_EQ(matrix[999], 1000.5f);
 }
 
 TEST(Matrix, AFailedSaveKeepsTheOldFile) {

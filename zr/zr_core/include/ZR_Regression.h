@@ -12,15 +12,22 @@ namespace ZR {
 float computeR2(const float* regressors, const float* response, const float* parameters, int n,
                 int m);
 
-/// Writes the `m` parameters and returns their `computeR2`. Asserts, leaving `parameters` as they
-/// were, on a system that `Matrix::invert` refuses (singular or not finite), on regressors that are
-/// dependent up to float rounding (one of them, at unit length, within a sine of the float epsilon
-/// of the span of those before it) or a fit that is not finite.
+/// Writes the `m` least-squares parameters and returns their `computeR2`. The parameters are found
+/// in double by a Householder factorisation of the regressors, each scaled by a power of two, and
+/// then rounded to floats; the float normal equations would lose every digit of many fits in pixel
+/// coordinates. Asserts, leaving `parameters` as they were:
+/// - "matrix inversion failed" on regressors that are not finite, fewer samples than regressors,
+///   or regressors dependent up to float rounding: taken at unit length, each the farthest from
+///   the span of those taken before it, one that stands within a sine of the float epsilon of it;
+/// - "not finite" on a response or parameters that are not finite;
+/// - "no float parameters keep the fit" where the rounded parameters, evaluated in float, move the
+///   fitted values by more than 1 % of the response's span (beside the rounding of the response)
+///   or the fit quality by more than 0.01 from those of the answer in double.
 float regression(const float* regressors, const float* response, float* parameters, int n, int m);
 
-/// The same with `m` rows of regressors and a response of one column, whose sizes are checked
-/// before `parameters` is touched. A system without a finite fit, or of dependent regressors, gives
-/// zeros and 0.
+/// The same fit with `m` rows of regressors and a response of one column, whose sizes are checked
+/// before `parameters` is touched. Where `regression` would assert on the data, it gives zeros and
+/// returns 0.
 float linearRegressionMat(const Matrix& regressors, const Matrix& responce, Matrix& parameters);
 
 /// Plots the response in red and the fit in green on a colour image, `hStep` columns a sample and

@@ -20,6 +20,60 @@ using namespace Testing;
 const float ONES_AND_X[] = {1, 1, 1, 1, 0, 1, 2, 3};
 const float RESPONSE[] = {5, 8, 8, 11};
 
+struct Samples {
+    std::string name;
+    int n = 0;
+    int m = 0;
+    std::vector<float> regressors;
+    std::vector<float> response;
+};
+
+/// The regressors `terms(x, y)` and the response `value(x, y)` at each point, rounded to floats.
+template <typename Terms, typename Value>
+Samples sampleAt(std::string name, const std::vector<std::pair<double, double>>& points,
+                 Terms terms, Value value) {
+    Samples samples;
+    samples.name = std::move(name);
+    samples.n = static_cast<int>(points.size());
+    samples.m = static_cast<int>(terms(0.0, 0.0).size());
+    samples.regressors.resize(static_cast<size_t>(samples.n) * samples.m);
+    for (int k = 0; k < samples.n; ++k) {
+        const auto [x, y] = points[k];
+        const std::vector<double> values = terms(x, y);
+        for (int j = 0; j < samples.m; ++j) {
+            samples.regressors[static_cast<size_t>(j) * samples.n + k] =
+                static_cast<float>(values[j]);
+        }
+        samples.response.push_back(static_cast<float>(value(x, y)));
+    }
+    return samples;
+}
+
+std::vector<std::pair<double, double>> columns(int first, int last, int step) {
+    std::vector<std::pair<double, double>> points;
+    for (int x = first; x <= last; x += step) {
+        points.emplace_back(x, 0);
+    }
+    return points;
+}
+
+/// The largest distance of the fitted values of `parameters`, found in double, from the response,
+/// as a share of the response's span.
+double misfit(const Samples& samples, const float* parameters) {
+    const auto [lowest, highest] =
+        std::minmax_element(samples.response.begin(), samples.response.end());
+    double largest = 0;
+    for (int k = 0; k < samples.n; ++k) {
+        double fitted = 0;
+        for (int j = 0; j < samples.m; ++j) {
+            fitted +=
+                double{parameters[j]} * samples.regressors[static_cast<size_t>(j) * samples.n + k];
+        }
+        largest = std::max(largest, std::abs(fitted - samples.response[k]));
+    }
+    return largest / (*highest - *lowest);
+}
+
 TEST(Regression, BothFormsFitALine) {
     float line[2];
     EXPECT_NEAR(regression(ONES_AND_X, RESPONSE, line, 4, 2), 0.9f, 1e-5);
@@ -52,18 +106,22 @@ TEST(Regression, ASingularSystemIsNoPerfectFit) {
 
 TEST(Regression, RefusesWhatIsNotFiniteAndFitsTinyValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float huge[] = {1e20f, 2e20f, 3e20f};
+    const float withInfinity[] = {1, std::numeric_limits<float>::infinity(), 3};
     const float withNan[] = {1, nan, 3};
     const float line[] = {1, 2, 3};
+    const float tinyLine[] = {1e-30f, 2e-30f, 3e-30f};
+    const float hugeLine[] = {1e30f, 2e30f, 3e30f};
     struct Case {
         const float* regressors;
         const float* response;
         const char* message;
     };
     const Case cases[] = {
-        {huge, line, "matrix inversion failed: "},
+        {withInfinity, line, "matrix inversion failed: "},
         {withNan, line, "matrix inversion failed: "},
         {line, withNan, "the fitted parameters are not finite"},
+        // The answer, 1e60, lies beyond floats.
+        {tinyLine, hugeLine, "the fitted parameters are not finite"},
     };
     for (const Case& c : cases) {
         float parameter = 7;
@@ -82,6 +140,9 @@ TEST(Regression, RefusesWhatIsNotFiniteAndFitsTinyValues) {
     float fit[2];
     EXPECT_NEAR(regression(tiny, RESPONSE, fit, 4, 2), 0.9f, 1e-5);
     EXPECT_TRUE(isNear({fit[0] * 1e-3f, fit[1] * 1e-3f}, {5.3f, 1.8f}));
+    const float huge[] = {1e20f, 2e20f, 3e20f};
+    EXPECT_NEAR(regression(huge, line, fit, 3, 1), 1, 1e-6);
+    EXPECT_NEAR(fit[0], 1e-20f, 1e-26f);
 }
 
 TEST(Regression, FitsPolynomialsInPixelColumns) {
@@ -136,6 +197,90 @@ TEST(Regression, FitsPolynomialsInPixelColumns) {
     }
 }
 
+TEST(Regression, FitsWhatTheFloatNormalEquationsLose) {
+    // Exact data in pixel coordinates, whose float answers fit to 3e-4 of the response's span.
+    const Samples cases[] = {
+        sampleAt(
+            "a quadratic at x = 600 to 630", columns(600, 630, 1),
+            [](double x, double) {
+                return std::vector<double>{1, x, x * x};
+            },
+            [](double x, double) {
+                const double t = (x - 615) / 15;
+                return 1 + 2 * t + 3 * t * t;
+            }),
+        sampleAt(
+            "a sextic at x = 0, 64, ..., 640", columns(0, 640, 64),
+            [](double x, double) {
+                std::vector<double> powers;
+                for (int j = 0; j <= 6; ++j) {
+                    powers.push_back(std::pow(x, j));
+                }
+                return powers;
+            },
+            [](double x, double) {
+                double sum = 0;
+                for (int j = 0; j <= 6; ++j) {
+                    sum += (j + 1) * std::pow(x / 640, j);
+                }
+                return sum;
+            }),
+        sampleAt(
+            "a 2-D quadratic on the 10 x 10 window at (600, 400)",
+            [] {
+                std::vector<std::pair<double, double>> points;
+                for (int y = 400; y < 410; ++y) {
+                    for (int x = 600; x < 610; ++x) {
+                        points.emplace_back(x, y);
+                    }
+                }
+                return points;
+            }(),
+            [](double x, double y) { return std::vector<double>{1, x, y, x * x, x * y, y * y}; },
+            [](double x, double y) {
+                const double a = (x - 604.5) / 1.1;
+                const double b = (y - 404.5) / 1.3;
+                return 1 + 2 * a + 3 * b + a * a + 0.5 * a * b + 2 * b * b;
+            }),
+    };
+    for (const Samples& c : cases) {
+        std::vector<float> fit(c.m);
+        EXPECT_NEAR(regression(c.regressors.data(), c.response.data(), fit.data(), c.n, c.m), 1,
+                    1e-3)
+            << c.name;
+        EXPECT_LT(misfit(c, fit.data()), 1e-3) << c.name;
+        Matrix parameters;
+        EXPECT_NEAR(linearRegressionMat({Size(c.n, c.m), c.regressors.data()},
+                                        {Size(1, c.n), c.response.data()}, parameters),
+                    1, 1e-3)
+            << c.name;
+        EXPECT_LT(misfit(c, parameters.data()), 1e-3) << c.name;
+    }
+}
+
+TEST(Regression, RefusesAFitThatNoFloatParametersKeep) {
+    // A line far from the origin: float parameters, evaluated in float, move the fitted values by
+    // 5 % and 11 % of the response's span, whatever their last bits.
+    for (const double origin : {1.2e7, 16777200.0}) {
+        const Samples c = sampleAt(
+            "", columns(0, 9, 1),
+            [&](double k, double) {
+                return std::vector<double>{1, origin + k};
+            },
+            [](double k, double) { return 0.1 + 0.3 * k; });
+        float fit[2] = {7, 7};
+        EXPECT_ASSERTION(regression(c.regressors.data(), c.response.data(), fit, c.n, c.m),
+                         "no float parameters keep the fit: ");
+        EXPECT_EQ(fit[0], 7);
+        Matrix parameters;
+        EXPECT_EQ(linearRegressionMat({Size(c.n, c.m), c.regressors.data()},
+                                      {Size(1, c.n), c.response.data()}, parameters),
+                  0)
+            << origin;
+        EXPECT_EQ(PointF(parameters), PointF(0, 0)) << origin;
+    }
+}
+
 TEST(Regression, RefusesRegressorsThatFloatsMakeDependent) {
     // Each third regressor is a combination of the first two but for its rounding to float.
     const auto dependent = [](int n, float step, auto third) {
@@ -152,6 +297,9 @@ TEST(Regression, RefusesRegressorsThatFloatsMakeDependent) {
         {20, dependent(20, 0.1f, [](float x) { return 2 + 3 * x; })},
         {50, dependent(50, 7.3f, [](float x) { return 0.7f - 1.9f * x; })},
         {33, dependent(33, 0.013f, [](float x) { return x / 3; })},
+        // Sums of squares in double over this many samples hide so small a sine.
+        {100000, dependent(100000, 0.1f, [](float x) { return 2 + 3 * x; })},
+        {100000, dependent(100000, 7.3f, [](float x) { return 0.7f - 1.9f * x; })},
     };
     for (const auto& [samples, values] : cases) {
         // Named apart, for the assertion's lambda cannot capture a structured binding.

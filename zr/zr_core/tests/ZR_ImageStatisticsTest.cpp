@@ -76,8 +76,8 @@ TEST(ImageExtrema, RefineAParaboloidFarFromTheOrigin) {
 TEST(ImageExtrema, RefineInLongWindowsAtTheCornersOfAPicture) {
     const Size picture(640, 480);
     for (const Point& corner : {Point(0, 0), Point(639, 0), Point(0, 479), Point(639, 479)}) {
-        // A ridge along the columns, its top inside the picture near the corner. The sums of the
-        // fit are floats over up to 1,700 pixels: a few hundredths of a pixel is what they give.
+        // A ridge along the columns, its top inside the picture near the corner. The fit is solved
+        // in double: the float sums of these windows left a few hundredths of a pixel.
         const PointF peak =
             toFloat(corner) + PointF(corner.x == 0 ? 0.3f : -0.3f, corner.y == 0 ? 0.2f : -0.2f);
         const Image image = imageOf<float>(picture, COLOR_MODE_FLOAT, [&](int x, int y) {
@@ -86,7 +86,7 @@ TEST(ImageExtrema, RefineInLongWindowsAtTheCornersOfAPicture) {
         });
         for (const Size& window : {Size(4, 432), Size(5, 440), Size(6, 470), Size(7, 480)}) {
             const PointF refined = findPreciseLocalExtremum(image, corner, window);
-            EXPECT_TRUE(isNear(refined, peak, 0.05f)) << corner << " " << window << ": " << refined;
+            EXPECT_TRUE(isNear(refined, peak, 1e-4f)) << corner << " " << window << ": " << refined;
         }
     }
 }

@@ -8,7 +8,8 @@
 
 namespace ZR {
 
-/// The explained over the total sum of squares, which can exceed 1; 0 for a flat response.
+/// The explained over the total sum of squares, which can exceed 1; 0 for a flat response. Summed
+/// in double, as float sums lose the spread of a response far from 0.
 float computeR2(const float* regressors, const float* response, const float* parameters, int n,
                 int m);
 
@@ -20,9 +21,9 @@ float computeR2(const float* regressors, const float* response, const float* par
 ///   or regressors dependent up to float rounding: taken at unit length, each the farthest from
 ///   the span of those taken before it, one that stands within a sine of the float epsilon of it;
 /// - "not finite" on a response or parameters that are not finite;
-/// - "no float parameters keep the fit" where the rounded parameters, evaluated in float, move the
-///   fitted values by more than 1 % of the response's span (beside the rounding of the response)
-///   or the fit quality by more than 0.01 from those of the answer in double.
+/// - "the parameters rounded to floats lose the fit" where they move the fitted values by more
+///   than 1 % of the response's span, or the fit quality by more than 0.01, from those of the
+///   answer in double, beyond what the rounding of the response alone moves them.
 float regression(const float* regressors, const float* response, float* parameters, int n, int m);
 
 /// The same fit with `m` rows of regressors and a response of one column, whose sizes are checked

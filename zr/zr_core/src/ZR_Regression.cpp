@@ -23,10 +23,10 @@ namespace {
 /// range; there the floats cannot tell them from those, and they are refused alike.
 constexpr double MIN_SINE = std::numeric_limits<float>::epsilon();
 
-/// How far the float parameters may move the fitted values, as `predict` forms them, from those
-/// of the answer in double, as a share of the response's span, and the fit quality from its own: a
-/// fit off by more than 1 % is wrong. Where a float answer holds it stands far closer: 3e-4 for a
-/// quadratic on the 10 x 10 window at (600, 400) in pixel coordinates.
+/// How far the float parameters may move the fitted values from those of the answer in double, as
+/// a share of the response's span, and the fit quality from its own: a fit off by more than 1 % is
+/// wrong. Where a float answer holds it stands far closer: 3e-4 for a quadratic on the 10 x 10
+/// window at (600, 400) in pixel coordinates.
 constexpr double FIT_TOLERANCE = 0.01;
 
 enum class Outcome { FITTED, DEPENDENT, NOT_FINITE, LOST_IN_FLOAT };
@@ -177,8 +177,18 @@ private:
     std::vector<double> diagonal_;
 };
 
-/// The fit quality of the answer in double, in the form of `computeR2`.
-double qualityInDouble(const float* response, const std::vector<double>& fitted) {
+std::vector<double> fittedValues(const float* regressors, const double* parameters, int n, int m) {
+    std::vector<double> fitted(n);
+    for (ptrdiff_t j = 0; j < m; ++j) {
+        for (ptrdiff_t k = 0; k < n; ++k) {
+            fitted[k] += parameters[j] * regressors[j * n + k];
+        }
+    }
+    return fitted;
+}
+
+/// The explained over the total sum of squares, in double.
+double quality(const float* response, const std::vector<double>& fitted) {
     const auto n = static_cast<ptrdiff_t>(fitted.size());
     double mean = 0;
     for (ptrdiff_t k = 0; k < n; ++k) {
@@ -194,21 +204,31 @@ double qualityInDouble(const float* response, const std::vector<double>& fitted)
     return total == 0 ? 0 : explained / total;
 }
 
-std::vector<double> fittedInDouble(const float* regressors, const std::vector<double>& answer,
-                                   int n) {
-    std::vector<double> fitted(n);
-    for (size_t j = 0; j < answer.size(); ++j) {
-        for (ptrdiff_t k = 0; k < n; ++k) {
-            fitted[k] += answer[j] * regressors[static_cast<ptrdiff_t>(j) * n + k];
-        }
+struct Spread {
+    double span = 0;
+    /// The root mean square deviation from the mean.
+    double deviation = 0;
+    double largestMagnitude = 0;
+};
+
+Spread spreadOf(const float* response, int n) {
+    Spread spread;
+    const auto [lowest, highest] = std::minmax_element(response, response + n);
+    spread.span = double{*highest} - *lowest;
+    spread.largestMagnitude = std::max(std::abs(*lowest), std::abs(*highest));
+    const double mean = std::accumulate(response, response + n, 0.0) / n;
+    double total = 0;
+    for (ptrdiff_t k = 0; k < n; ++k) {
+        total += (response[k] - mean) * (response[k] - mean);
     }
-    return fitted;
+    spread.deviation = std::sqrt(total / n);
+    return spread;
 }
 
-/// Rounds the answer in double to floats and keeps them only where their fitted values, as
-/// `computeR2` forms them, stay within `FIT_TOLERANCE` of the response's span (beside the rounding
-/// of the response itself) of those of the answer, and their fit quality within `FIT_TOLERANCE` of
-/// its quality. Where the regressors nearly cancel, the answer rounded keeps no digit of the fit.
+/// Rounds the answer in double to floats and keeps them only where their fitted values stay
+/// within `FIT_TOLERANCE` of the response's span of those of the answer, and their fit quality
+/// within `FIT_TOLERANCE` of its quality, beside what the rounding of the response alone moves
+/// them. Where the regressors nearly cancel, the answer rounded keeps no digit of the fit.
 Fit roundAnswer(const float* regressors, const float* response, const std::vector<double>& answer,
                 int n, int m) {
     Fit fit;
@@ -216,19 +236,23 @@ Fit roundAnswer(const float* regressors, const float* response, const std::vecto
     if (!detail::allFinite(fit.parameters.data(), m)) {
         return refusal(Outcome::NOT_FINITE);
     }
-    const std::vector<double> fitted = fittedInDouble(regressors, answer, n);
+    const std::vector<double> rounded(fit.parameters.begin(), fit.parameters.end());
+    const std::vector<double> fitted = fittedValues(regressors, answer.data(), n, m);
+    const std::vector<double> roundedFitted = fittedValues(regressors, rounded.data(), n, m);
     for (int k = 0; k < n; ++k) {
-        const double value = predict(regressors, fit.parameters.data(), n, m, k);
-        fit.drift = std::max(fit.drift, std::abs(value - fitted[k]));
+        fit.drift = std::max(fit.drift, std::abs(roundedFitted[k] - fitted[k]));
     }
-    const auto [lowest, highest] = std::minmax_element(response, response + n);
-    fit.span = double{*highest} - *lowest;
-    const double largest = std::max(std::abs(*lowest), std::abs(*highest));
-    fit.quality = computeR2(regressors, response, fit.parameters.data(), n, m);
-    fit.answerQuality = qualityInDouble(response, fitted);
-    const bool holds =
-        fit.drift <= FIT_TOLERANCE * fit.span + largest * std::numeric_limits<float>::epsilon() &&
-        std::abs(fit.quality - fit.answerQuality) <= FIT_TOLERANCE;
+    fit.quality = static_cast<float>(quality(response, roundedFitted));
+    fit.answerQuality = quality(response, fitted);
+    const Spread spread = spreadOf(response, n);
+    fit.span = spread.span;
+    // The rounding of the response moves a fitted value by up to an ulp of its largest magnitude,
+    // and so the fit quality by up to (2 sqrt(quality) + s) s, s that ulp over its deviation.
+    const double rounding = spread.largestMagnitude * std::numeric_limits<float>::epsilon();
+    const double shift = spread.deviation > 0 ? rounding / spread.deviation : 0;
+    const double qualitySlack = (2 * std::sqrt(std::max(fit.answerQuality, 0.0)) + shift) * shift;
+    const bool holds = fit.drift <= FIT_TOLERANCE * fit.span + rounding &&
+                       std::abs(fit.quality - fit.answerQuality) <= FIT_TOLERANCE + qualitySlack;
     fit.outcome = holds ? Outcome::FITTED : Outcome::LOST_IN_FLOAT;
     return fit;
 }
@@ -269,15 +293,8 @@ float computeR2(const float* regressors, const float* response, const float* par
     if (n < 1) {
         return 0;
     }
-    const float mean = orderedSum(response, n) / static_cast<float>(n);
-    float total = 0;
-    float explained = 0;
-    for (int k = 0; k < n; ++k) {
-        const float fitted = predict(regressors, parameters, n, m, k);
-        total += (response[k] - mean) * (response[k] - mean);
-        explained += (fitted - mean) * (fitted - mean);
-    }
-    return total == 0 ? 0 : explained / total;
+    const std::vector<double> widened(parameters, parameters + std::max(m, 0));
+    return static_cast<float>(quality(response, fittedValues(regressors, widened.data(), n, m)));
 }
 
 float regression(const float* regressors, const float* response, float* parameters, int n, int m) {
@@ -290,7 +307,7 @@ float regression(const float* regressors, const float* response, float* paramete
         ZR_ASSERT(fit.outcome != Outcome::NOT_FINITE,
                   "the fitted parameters are not finite; the moments are " << moments);
         ZR_ASSERT(fit.outcome != Outcome::LOST_IN_FLOAT,
-                  "no float parameters keep the fit: their fitted values stand "
+                  "the parameters rounded to floats lose the fit: their fitted values stand "
                       << fit.drift << " from the answer's, where the response spans " << fit.span
                       << ", and their fit quality is " << fit.quality << " for its "
                       << fit.answerQuality);

@@ -91,6 +91,19 @@ TEST(ImageExtrema, RefineInLongWindowsAtTheCornersOfAPicture) {
     }
 }
 
+TEST(ImageExtrema, AFlatTopThatFloatsRoundIsAPoorFitAndNoError) {
+    // A low dome on a large value: floats keep one or two steps of it in a small window, and the
+    // fit of those steps is poor but no reason to assert.
+    const Image dome = imageOf<float>(Size(64, 48), COLOR_MODE_FLOAT, [](int x, int y) {
+        const PointF d = toFloat({x, y}) - PointF(30.3f, 20.6f);
+        return 7.6e6f - 0.04f * (d.x * d.x + d.y * d.y);
+    });
+    for (const Size& window : {Size(3, 3), Size(5, 5), Size(9, 9)}) {
+        const PointF refined = findPreciseLocalExtremum(dome, {30, 20}, window);
+        EXPECT_TRUE(isNear(refined, {30, 20}, 0.75f)) << window << ": " << refined;
+    }
+}
+
 TEST(ImageExtrema, AWindowOfTwoRowsOrColumnsIsSingular) {
     for (int length = 4; length <= 15; ++length) {
         for (const Size& size : {Size(length, 2), Size(2, length)}) {

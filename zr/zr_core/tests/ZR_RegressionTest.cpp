@@ -145,6 +145,54 @@ TEST(Regression, RefusesWhatIsNotFiniteAndFitsTinyValues) {
     EXPECT_NEAR(fit[0], 1e-20f, 1e-26f);
 }
 
+TEST(Regression, TakesTheQualityOfParametersThatCancelInPixelColumns) {
+    // 1 + 2t + 3t² - 4t³ with t = (x - middle) / half over the columns, in powers of x rounded to
+    // floats: their terms reach 1e4 times the response, and float sums of them lose the quality.
+    for (const auto& [first, width] : {std::pair(200, 8), std::pair(400, 16), std::pair(600, 16)}) {
+        const double middle = first + (width - 1) / 2.0;
+        const double half = (width - 1) / 2.0;
+        const double cubic[] = {1, 2, 3, -4};
+        std::vector<double> inX = {cubic[3]};
+        for (int j = 2; j >= 0; --j) {
+            std::vector<double> product(inX.size() + 1);
+            for (size_t i = 0; i < inX.size(); ++i) {
+                product[i + 1] += inX[i] / half;
+                product[i] -= inX[i] * middle / half;
+            }
+            product[0] += cubic[j];
+            inX = product;
+        }
+        const std::vector<float> parameters(inX.begin(), inX.end());
+        const Samples c = sampleAt(
+            "", columns(first, first + width - 1, 1),
+            [](double x, double) {
+                return std::vector<double>{1, x, x * x, x * x * x};
+            },
+            [&](double x, double) {
+                const double t = (x - middle) / half;
+                return 1 + 2 * t + 3 * t * t - 4 * t * t * t;
+            });
+        double mean = 0;
+        for (const float value : c.response) {
+            mean += value;
+        }
+        mean /= c.n;
+        double total = 0;
+        double explained = 0;
+        for (int k = 0; k < c.n; ++k) {
+            double fitted = 0;
+            for (int j = 0; j < c.m; ++j) {
+                fitted += double{parameters[j]} * c.regressors[static_cast<size_t>(j) * c.n + k];
+            }
+            total += (c.response[k] - mean) * (c.response[k] - mean);
+            explained += (fitted - mean) * (fitted - mean);
+        }
+        EXPECT_NEAR(computeR2(c.regressors.data(), c.response.data(), parameters.data(), c.n, c.m),
+                    explained / total, 1e-5)
+            << first << " + " << width;
+    }
+}
+
 TEST(Regression, FitsPolynomialsInPixelColumns) {
     // y = 3 + 0.5 x + 0.001 x² at x = 0, 80, ..., 640: normal equations of entries 9 to 3e11.
     std::vector<float> powers;
@@ -258,10 +306,10 @@ TEST(Regression, FitsWhatTheFloatNormalEquationsLose) {
     }
 }
 
-TEST(Regression, RefusesAFitThatNoFloatParametersKeep) {
-    // A line far from the origin: float parameters, evaluated in float, move the fitted values by
-    // 5 % and 11 % of the response's span, whatever their last bits.
-    for (const double origin : {1.2e7, 16777200.0}) {
+TEST(Regression, RefusesAFitThatTheRoundedParametersLose) {
+    // A line far from the origin: the parameters rounded to floats move the fitted values by 2.5 %
+    // and 3.7 % of the response's span.
+    for (const double origin : {1.4e7, 16777200.0}) {
         const Samples c = sampleAt(
             "", columns(0, 9, 1),
             [&](double k, double) {
@@ -270,7 +318,7 @@ TEST(Regression, RefusesAFitThatNoFloatParametersKeep) {
             [](double k, double) { return 0.1 + 0.3 * k; });
         float fit[2] = {7, 7};
         EXPECT_ASSERTION(regression(c.regressors.data(), c.response.data(), fit, c.n, c.m),
-                         "no float parameters keep the fit: ");
+                         "the parameters rounded to floats lose the fit: ");
         EXPECT_EQ(fit[0], 7);
         Matrix parameters;
         EXPECT_EQ(linearRegressionMat({Size(c.n, c.m), c.regressors.data()},

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "DataLayer.h"
+#include "HostStatesSecondFile.h"
 #include "NnTracker.h"
 #include "ZR_Utils.h"
 
 namespace {
+
+ZR_STATE_TAG(FileState);
+/// A namesake of the second file's own kind.
+using FileState = ZR::NumericState<int, _FileState>;
 
 /// Gives its output whatever it sees.
 class FixedLayer : public DataLayer {
@@ -70,6 +75,20 @@ TEST(HostStates, AKindHasTheSameSlotInTheHostAsInTheLibrary) {
     const std::string text = ZR::toStr(*states);
     EXPECT_EQ(countOf(text, "LocationState("), 1u) << text;
     EXPECT_EQ(countOf(text, "ScoresState("), 1u) << text;
+}
+
+TEST(HostStates, AKindOfTheHostHasOneSlotInEachOfItsFilesAndAKindOfOneFileItsOwn) {
+    ZR::SharedPtr<ZR::StateAggregator> states = ZR::StateAggregator::newDetectorState();
+    states->get<HostKinds::HostState>() = 3;
+    states->get<FileState>() = 1;
+    setFileStateOfSecondFile(*states, 2);
+
+    EXPECT_EQ(slotOfHostStateInSecondFile(), HostKinds::HostState::id());
+    EXPECT_NE(HostKinds::HostState::id(), ZR::LocationState::id());
+    EXPECT_EQ(states->get<FileState>(), 1);
+    const std::string text = ZR::toStr(*states);
+    EXPECT_EQ(countOf(text, "HostState(3)"), 1u) << text;
+    EXPECT_EQ(countOf(text, "FileState("), 2u) << text;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -13,7 +14,8 @@ namespace ZR {
 constexpr int MAX_NUM_BASE_STATES = 100;
 
 /// Owns at most one state of each kind. A kind has the same slot in every aggregator, those that a
-/// host makes included.
+/// host makes included. Slots may be handed out from several threads at once; one aggregator is
+/// used from one thread at a time, and `dotFile()` too.
 class StateAggregator {
 public:
     StateAggregator() = default;
@@ -35,11 +37,10 @@ public:
 
     /// Hands out the slot of a new kind; asserts after `MAX_NUM_BASE_STATES` - 1 of them.
     static int getId();
-    /// The slot of the kind whose type has that name (`typeid(T).name()`), handed out on first use.
-    /// A host and the library share the slots of the kinds that they both name, so each kind has
-    /// one slot in every aggregator. A kind in an unnamed namespace belongs to its own file, and
-    /// gets a slot of its own on each call.
-    static int getId(const char* typeName);
+    /// The slot of the kind whose type the compiler writes so (`detail::typeText`), handed out on
+    /// the first call with that text. A host and the library share the slots of the kinds that they
+    /// both name, so each kind has one slot in every aggregator. Both take a lock.
+    static int getId(const char* typeText);
 
     /// Gives every state its default value; the objects stay.
     void reset();
@@ -61,7 +62,10 @@ private:
     /// This aggregator as one node of a dot graph.
     std::string dotNode();
 
-    static int numBaseStates_;
+    /// Hands out the next slot; the caller holds the lock of the slots.
+    static int nextId();
+
+    static std::atomic<int> numBaseStates_;
     static std::ofstream dotFile_;
 
     std::array<std::unique_ptr<BaseState>, MAX_NUM_BASE_STATES> states_;

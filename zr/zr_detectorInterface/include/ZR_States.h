@@ -1,7 +1,7 @@
 #pragma once
 
 #include <ostream>
-#include <typeinfo>
+#include <string>
 
 #include "ZR_BaseState.h"
 #include "ZR_StateAggregator.h"
@@ -12,8 +12,15 @@
 //     ZR_STATE_TAG(SpeedState);
 //     using SpeedState = NumericState<float, _SpeedState>;
 //
-// A kind finds its slot by the name of its type, so a program that includes this header is built
-// with RTTI, and two kinds of one name (a tag local to a function, say) share a slot.
+// A kind finds its slot by the compiler's text of its type, which needs no RTTI, so a host and the
+// library share the slots of the kinds that they both name. A kind whose tag or value type is in an
+// unnamed namespace cannot be named by another file: it gets a slot of its own, shared with no
+// namesake. Kinds are told apart by that text, in which clang writes a class local to a function
+// by its bare name: give such value types distinct names.
+//
+// Threads: a kind may be named for the first time from any number of threads at once; that first
+// naming takes a lock, and after it `StateAggregator::get` is one index into a table. One
+// aggregator is still used from one thread at a time.
 
 /// Defines the tag `_Name` of the state that prints as `Name`.
 #define ZR_STATE_TAG(Name)                         \
@@ -22,6 +29,57 @@
     }
 
 namespace ZR {
+namespace detail {
+
+/// The compiler's signature of this function names `T`.
+template <typename T>
+const char* signatureNaming() {
+    return __PRETTY_FUNCTION__;
+}
+
+/// The type that a signature of `signatureNaming` names, such as "ZR::_LocationState". g++ writes
+/// "... [with T = type]" and clang "... [T = type]".
+inline std::string namedType(const std::string& signature) {
+    const std::string key = "T = ";
+    const size_t start = signature.find(key);
+    const size_t end = signature.rfind(']');
+    if (start == std::string::npos || end == std::string::npos || end < start) {
+        return signature;
+    }
+    return signature.substr(start + key.size(), end - start - key.size());
+}
+
+/// The compiler's text of `T`: the same in every module that one compiler builds.
+template <typename T>
+std::string typeText() {
+    return namedType(signatureNaming<T>());
+}
+
+/// Whether a kind's type cannot be named outside one file: its text shows a type of an unnamed
+/// namespace, a lambda or an unnamed class, as g++ and clang write them. (A tag, which has a
+/// static member, cannot be local to a function.)
+template <typename Kind>
+bool isLocalKind() {
+    const std::string text = typeText<Kind>();
+    for (const char* marker :
+         {"{anonymous}", "(anonymous", "<lambda", "(lambda", "<unnamed", "(unnamed"}) {
+        if (text.find(marker) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The slot of a kind, shared with every module that names the same type.
+template <typename Kind>
+int slotOfKind() {
+    if (isLocalKind<Kind>()) {
+        return StateAggregator::getId();
+    }
+    return StateAggregator::getId(typeText<Kind>().c_str());
+}
+
+}  // namespace detail
 
 /// A state that is a `T`, and can be used wherever one is expected.
 template <typename T, typename Tag>
@@ -36,7 +94,7 @@ public:
     }
 
     static int id() {
-        static const int id = StateAggregator::getId(typeid(InheritedState).name());
+        static const int id = detail::slotOfKind<InheritedState>();
         return id;
     }
 
@@ -64,7 +122,7 @@ public:
     operator T() const { return value_; }
 
     static int id() {
-        static const int id = StateAggregator::getId(typeid(NumericState).name());
+        static const int id = detail::slotOfKind<NumericState>();
         return id;
     }
 

@@ -1,7 +1,16 @@
 #include "ZR_StateAggregator.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <fstream>
-#include <typeinfo>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "TestFiles.h"
 #include "TestLog.h"
@@ -9,7 +18,27 @@
 #include "ZR_Utils.h"
 
 namespace ZR {
+
+// Kinds that another file could name too, so that they find their slots by their names.
+namespace StateKinds {
+
+ZR_STATE_TAG(SharedState);
+using SharedState = NumericState<float, _SharedState>;
+
+/// No other test names these.
+template <int N>
+struct NumberedTag {
+    static constexpr const char* NAME = "NumberedState";
+};
+template <int N>
+using NumberedState = NumericState<int, NumberedTag<N>>;
+
+}  // namespace StateKinds
+
 namespace {
+
+/// Its value type belongs to this file.
+using FileValueState = InheritedState<std::vector<struct FileValue>, StateKinds::_SharedState>;
 
 ZR_STATE_TAG(WordState);
 using WordState = InheritedState<std::string, _WordState>;
@@ -64,14 +93,94 @@ TEST(StateAggregator, ReplacesTheDotFileWithAnEscapedTable) {
     EXPECT_ASSERTION(states.saveToDot(directory.path()), "cannot open file ");
 }
 
-TEST(StateAggregator, GivesATypeNameOneSlotAndAKindOfAnUnnamedNamespaceItsOwn) {
-    const int kind = StateAggregator::getId("N2ZR4KindE");
-    EXPECT_EQ(StateAggregator::getId("N2ZR4KindE"), kind);
-    EXPECT_NE(StateAggregator::getId("N2ZR5OtherE"), kind);
-    EXPECT_NE(StateAggregator::getId("N2ZR12_GLOBAL__N_14KindE"),
-              StateAggregator::getId("N2ZR12_GLOBAL__N_14KindE"));
-    EXPECT_NE(WordState::id(), CountState::id());
-    EXPECT_EQ(LocationState::id(), StateAggregator::getId(typeid(LocationState).name()));
+TEST(StateAggregator, FindsTheSlotOfAKindByTheCompilersTextOfItsType) {
+    EXPECT_EQ(detail::typeText<LocationState>(),
+              "ZR::InheritedState<ZR::ObjectLocation, ZR::_LocationState>");
+    EXPECT_EQ(detail::typeText<StateKinds::SharedState>(),
+              "ZR::NumericState<float, ZR::StateKinds::_SharedState>");
+    EXPECT_EQ(StateAggregator::getId("ZR::NumericState<float, ZR::StateKinds::_SharedState>"),
+              StateKinds::SharedState::id());
+    EXPECT_EQ(StateAggregator::getId(detail::typeText<LocationState>().c_str()),
+              LocationState::id());
+    const int kind = StateAggregator::getId("ZR::Kind");
+    EXPECT_EQ(StateAggregator::getId("ZR::Kind"), kind);
+    EXPECT_NE(StateAggregator::getId("ZR::Other"), kind);
+}
+
+TEST(StateAggregator, GivesEachKindThatNoOtherFileCanNameASlotOfItsOwn) {
+    struct Kind {
+        const char* name;
+        int slot;
+        std::string text;
+    };
+    const Kind kinds[] = {
+        {"a tag of an unnamed namespace", WordState::id(), detail::typeText<WordState>()},
+        {"another tag of an unnamed namespace", CountState::id(), detail::typeText<CountState>()},
+        {"a value of an unnamed namespace", FileValueState::id(),
+         detail::typeText<FileValueState>()},
+    };
+    std::set<int> slots = {StateKinds::SharedState::id(), LocationState::id()};
+    for (const Kind& kind : kinds) {
+        EXPECT_TRUE(slots.insert(kind.slot).second) << kind.name;
+        EXPECT_NE(StateAggregator::getId(kind.text.c_str()), kind.slot) << kind.name;
+    }
+}
+
+constexpr int THREADS = 8;
+constexpr int THREADED_KINDS = 80;
+constexpr int PROCESSES = 200;
+/// A table that races may loop for ever: such a child is ended as one that crashed.
+constexpr unsigned CHILD_SECONDS = 20;
+
+template <int... N>
+std::array<int (*)(), sizeof...(N)> idsOfNumberedKinds(std::integer_sequence<int, N...>) {
+    return {&StateKinds::NumberedState<N>::id...};
+}
+
+/// Eight threads name the numbered kinds at once, each from another one on. True when every thread
+/// sees the same slots and no two kinds share one.
+bool threadsNameKindsApart() {
+    const auto kinds = idsOfNumberedKinds(std::make_integer_sequence<int, THREADED_KINDS>());
+    std::atomic<bool> go{false};
+    std::vector<std::vector<int>> seen(THREADS, std::vector<int>(THREADED_KINDS));
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < THREADS; ++thread) {
+        threads.emplace_back([&, thread] {
+            while (!go) {
+                std::this_thread::yield();
+            }
+            for (int step = 0; step < THREADED_KINDS; ++step) {
+                const int kind = (step + thread * THREADED_KINDS / THREADS) % THREADED_KINDS;
+                seen[thread][kind] = kinds[kind]();
+            }
+        });
+    }
+    go = true;
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const std::set<int> slots(seen[0].begin(), seen[0].end());
+    return slots.size() == THREADED_KINDS &&
+           std::all_of(seen.begin(), seen.end(), [&](const auto& ids) { return ids == seen[0]; });
+}
+
+TEST(StateAggregator, GivesKindsThatThreadsNameAtOnceASlotEach) {
+    int crashed = 0;
+    int shared = 0;
+    for (int process = 0; process < PROCESSES; ++process) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(CHILD_SECONDS);
+            _exit(threadsNameKindsApart() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        crashed += !WIFEXITED(status);
+        shared += WIFEXITED(status) && WEXITSTATUS(status) != 0;
+    }
+    EXPECT_EQ(crashed, 0);
+    EXPECT_EQ(shared, 0);
 }
 
 // The last test of the file: it uses up the process's ids.
@@ -90,6 +199,8 @@ TEST(StateAggregator, RefusesAHundredthKind) {
     while (StateAggregator::getId() < 98) {
     }
     EXPECT_ASSERTION(StateAggregator::getId(), "100 >= 100\nExceeded limit");
+    EXPECT_ASSERTION(StateAggregator::getId("ZR::AHundredthKind"),
+                     "`(numBaseStates_ + 1) < (MAX_NUM_BASE_STATES)` failed");
     EXPECT_EQ(states.get<CountState>(), 1);
 }
 

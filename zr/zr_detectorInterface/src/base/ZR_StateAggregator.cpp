@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "ZR_Assert.h"
@@ -10,17 +11,19 @@
 namespace ZR {
 namespace {
 
-/// How both compilers name an unnamed namespace in a type's name.
-constexpr const char* UNNAMED_NAMESPACE = "_GLOBAL__N_";
+/// Guards the handing out of slots. Constant-initialised, so that kinds can be named while the
+/// library's statics are built.
+std::mutex slotsLock;
 
 }  // namespace
 
-int StateAggregator::numBaseStates_ = 0;
+std::atomic<int> StateAggregator::numBaseStates_{0};
 std::ofstream StateAggregator::dotFile_;
 
 template <typename Action>
 void StateAggregator::forEachState(Action action) const {
-    for (int id = 0; id < numBaseStates_; ++id) {
+    const int count = numBaseStates_.load(std::memory_order_acquire);
+    for (int id = 0; id < count; ++id) {
         if (states_[id]) {
             action(*states_[id]);
         }
@@ -38,26 +41,27 @@ SharedPtr<StateAggregator> StateAggregator::newDetectorState() {
     return new StateAggregator();
 }
 
-int StateAggregator::getId() {
+int StateAggregator::nextId() {
     ZR_ASSERT_LT(numBaseStates_ + 1, MAX_NUM_BASE_STATES,
                  "Exceeded limit of MAX_NUM_BASE_STATES. Consider increase or search for bug");
     return numBaseStates_++;
 }
 
-int StateAggregator::getId(const char* typeName) {
-    ZR_ASSERT_NOT_NULL(typeName);
-    const std::string name = typeName;
-    // Such a type may have a namesake in every file.
-    if (name.find(UNNAMED_NAMESPACE) != std::string::npos) {
-        return getId();
-    }
+int StateAggregator::getId() {
+    const std::lock_guard<std::mutex> lock(slotsLock);
+    return nextId();
+}
+
+int StateAggregator::getId(const char* typeText) {
+    ZR_ASSERT_NOT_NULL(typeText);
+    const std::lock_guard<std::mutex> lock(slotsLock);
     static std::map<std::string, int> ids;
-    const auto found = ids.find(name);
+    const auto found = ids.find(typeText);
     if (found != ids.end()) {
         return found->second;
     }
-    const int id = getId();
-    ids.emplace(name, id);
+    const int id = nextId();
+    ids.emplace(typeText, id);
     return id;
 }
 

@@ -21,7 +21,10 @@ void yuv420toBgr(const Image& source, Image& target, bool zoomTwice, bool swapRe
 
 /// The frame in a source's NV21 buffer: converted to BGR, or as MONO a view of the luma plane,
 /// which cannot be halved. Any other choice, and a source that `yuv420toBgr` refuses, asserts
-/// when the image is asked for.
+/// when the image is asked for. Until it computes again, the node shows the frame that it last
+/// computed, also after the source was given another: a MONO view keeps that frame's buffer alive
+/// when the source's image owns or shares it (an image that refers to foreign memory cannot be
+/// kept, and must outlive the view).
 class Yuv420Converter : public ImageData {
 public:
     Yuv420Converter(const SharedPtr<ImageData>& source, ColorMode colorMode, bool zoomTwice,
@@ -35,11 +38,14 @@ public:
 
 private:
     void fitToSource();
+    void referToLuma(const Image& buffer);
 
     SharedPtr<ImageData> source_;
     ColorMode colorMode_;
     bool zoomTwice_;
     bool swapRedBlue_;
+    /// The buffer whose luma plane a MONO image refers to, held for as long as it does.
+    Image heldBuffer_;
 };
 
 }  // namespace ZR

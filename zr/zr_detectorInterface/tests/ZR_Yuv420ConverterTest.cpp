@@ -2,6 +2,7 @@
 
 #include "TestImages.h"
 #include "TestLog.h"
+#include "ZR_Utils.h"
 
 namespace ZR {
 namespace {
@@ -136,6 +137,42 @@ TEST_F(Yuv420Converters, ReadAFrameWithGapsBetweenItsRows) {
     EXPECT_SAME_BYTES(bgr.get(), convertPixelByPixel(nv21, 2, false));
     EXPECT_SAME_BYTES(mono.get(), luma);
     EXPECT_EQ(mono.get().data(), withGaps.data());
+}
+
+TEST_F(Yuv420Converters, ShowTheLastFrameTheyComputedAfterTheSourceDroppedIt) {
+    struct Read {
+        const char* name;
+        Image (*read)(Yuv420Converter& node);
+    };
+    const Read reads[] = {
+        {"get()", [](Yuv420Converter& node) { return node.get(); }},
+        {"get(rect)", [](Yuv420Converter& node) { return node.get(Rect(2, 1, 6, 3)); }},
+        {"getRaw()", [](Yuv420Converter& node) { return node.getRaw(); }},
+        {"get(rect, target)",
+         [](Yuv420Converter& node) {
+             Image target;
+             node.get(node.rect(), target);
+             return target;
+         }},
+    };
+    unsigned seed = 0;
+    for (const Read& read : reads) {
+        for (const Size& next : {Size(8, 6), Size(4, 3)}) {
+            SCOPED_TRACE(std::string(read.name) + " after a frame of " + toStr(next));
+            Image shown;
+            {
+                const Image frame = randomImage({8, 6}, COLOR_MODE_MONO, ++seed);
+                showFrame(frame);
+                mono.get();
+                Image luma;
+                luma.createRef(frame, Rect(0, 0, 8, 4));
+                shown = luma;
+            }
+            source->set(randomImage(next, COLOR_MODE_MONO, ++seed));
+            const Image seen = read.read(mono);
+            EXPECT_SAME_BYTES(seen, shown);
+        }
+    }
 }
 
 TEST_F(Yuv420Converters, RefuseABufferThatNoFrameFills) {

@@ -159,11 +159,7 @@ void Yuv420Converter::update() {
 void Yuv420Converter::compute(const Rect&) {
     if (colorMode_ == COLOR_MODE_MONO) {
         ZR_ASSERT_EQ(zoomTwice_, false, "for mono only zoom 1 is supported");
-        Image& buffer = source_->get();
-        checkNv21Buffer(buffer);
-        // The source may have been given another frame since the last update.
-        image_.createRef(buffer.data(), getOutputSize(buffer.size(), false), COLOR_MODE_MONO,
-                         buffer.stripLength());
+        referToLuma(source_->get());
     } else {
         ZR_ASSERT_EQ(colorMode_, COLOR_MODE_BGR, "Only mono and bgr are supported " << colorMode_);
         yuv420toBgr(source_->get(), image_, zoomTwice_, swapRedBlue_);
@@ -172,6 +168,22 @@ void Yuv420Converter::compute(const Rect&) {
 
 void Yuv420Converter::fitToSource() {
     image_.create(getOutputSize(source_->size(), zoomTwice_), colorMode_);
+    if (image_.data() != heldBuffer_.data()) {
+        heldBuffer_.reset();
+    }
+}
+
+void Yuv420Converter::referToLuma(const Image& buffer) {
+    checkNv21Buffer(buffer);
+    // The source may have been given another frame since the last update, and may drop this one
+    // before the next computation, while the view is still handed out.
+    if (buffer.size().area() > 0) {
+        heldBuffer_.createRef(buffer);
+    } else {
+        heldBuffer_.reset();
+    }
+    image_.createRef(heldBuffer_.data(), getOutputSize(buffer.size(), false), COLOR_MODE_MONO,
+                     buffer.stripLength());
 }
 
 }  // namespace ZR

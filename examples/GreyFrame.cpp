@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -9,22 +10,27 @@ namespace {
 constexpr int MAX_SIDE = 16384;
 constexpr int WHITE = 255;
 
-int readHeaderNumber(std::istream& file) {
+/// Nothing where no number that fits in 64 bits stands.
+std::optional<int64_t> readHeaderNumber(std::istream& file) {
     while ((file >> std::ws).peek() == '#') {
         file.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
-    int number = 0;
-    file >> number;
+    int64_t number = 0;
+    if (!(file >> number)) {
+        return std::nullopt;
+    }
     return number;
 }
 
 }  // namespace
 
-GreyFrame::GreyFrame(int width, int height, uint8_t grey) : width(width), height(height) {
+GreyFrame::GreyFrame(int64_t width, int64_t height, uint8_t grey) {
     if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) {
         throw std::runtime_error("bad frame size " + std::to_string(width) + "x" +
                                  std::to_string(height));
     }
+    this->width = static_cast<int>(width);
+    this->height = static_cast<int>(height);
     pixels.assign(static_cast<size_t>(width) * height, grey);
 }
 
@@ -34,12 +40,12 @@ GreyFrame readPgm(const std::string& path) {
         throw std::runtime_error("cannot open " + path);
     }
     const bool isPgm = file.get() == 'P' && file.get() == '5';
-    const int width = readHeaderNumber(file);
-    const int height = readHeaderNumber(file);
-    if (!isPgm || readHeaderNumber(file) != WHITE) {
+    const std::optional<int64_t> width = readHeaderNumber(file);
+    const std::optional<int64_t> height = readHeaderNumber(file);
+    if (!isPgm || !width || !height || readHeaderNumber(file) != WHITE) {
         throw std::runtime_error(path + " is not a binary 8-bit PGM file");
     }
-    GreyFrame frame(width, height);
+    GreyFrame frame(*width, *height);
     if (!readRawFrame(file.ignore(), frame)) {
         throw std::runtime_error(path + " holds no pixels");
     }

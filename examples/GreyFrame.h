@@ -12,8 +12,8 @@ struct GreyFrame {
     std::vector<uint8_t> pixels;
 
     GreyFrame() = default;
-    /// Throws `std::runtime_error` for a size that no camera has.
-    GreyFrame(int width, int height, uint8_t grey = 0);
+    /// Throws `std::runtime_error` for a size that no camera has, naming it as given.
+    GreyFrame(int64_t width, int64_t height, uint8_t grey = 0);
 
     uint8_t& at(int x, int y) { return pixels[y * width + x]; }
     uint8_t at(int x, int y) const { return pixels[y * width + x]; }

@@ -3,10 +3,13 @@
 #include <korvex/hox.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -32,8 +35,9 @@ constexpr float LINE_WIDTH = 3;
 
 struct Options {
     std::vector<std::string> pictures;
-    int width = 0;
-    int height = 0;
+    /// As typed, checked when the frame is made.
+    int64_t width = 0;
+    int64_t height = 0;
     int angle = 0;
     std::string parameters;
     std::filesystem::path drawFolder;
@@ -47,13 +51,34 @@ struct Palm {
     int angle = 0;
 };
 
+/// A whole number in 64 bits that is all of `text`, after blanks and a sign, as `scanf` reads it.
+bool readNumber(const std::string& text, int64_t& number) {
+    const char* start = text.data();
+    const char* end = start + text.size();
+    start = std::find_if_not(start, end, [](unsigned char c) { return std::isspace(c); });
+    if (end - start > 1 && *start == '+' && std::isdigit(static_cast<unsigned char>(start[1]))) {
+        ++start;
+    }
+    const auto [stop, error] = std::from_chars(start, end, number);
+    return error == std::errc() && stop == end;
+}
+
+bool readSize(const std::string& value, Options& options) {
+    const size_t times = value.find('x');
+    return times != std::string::npos && readNumber(value.substr(0, times), options.width) &&
+           readNumber(value.substr(times + 1), options.height);
+}
+
 bool readOption(const std::string& key, const std::string& value, Options& options) {
-    char rest = 0;
     if (key == "--size") {
-        return std::sscanf(value.c_str(), "%dx%d%c", &options.width, &options.height, &rest) == 2;
+        return readSize(value, options);
     }
     if (key == "--angle") {
-        return std::sscanf(value.c_str(), "%d%c", &options.angle, &rest) == 1;
+        int64_t angle = 0;
+        const bool fits = readNumber(value, angle) && angle >= std::numeric_limits<int>::min() &&
+                          angle <= std::numeric_limits<int>::max();
+        options.angle = fits ? static_cast<int>(angle) : 0;
+        return fits;
     }
     if (key == "--parameters") {
         options.parameters = value;

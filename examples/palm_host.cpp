@@ -2,6 +2,8 @@
 
 #include <korvex/hox.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,7 +13,9 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "GreyFrame.h"
 
@@ -32,6 +36,9 @@ constexpr int FRAMES_PER_REPORT = 6;
 constexpr float RADIANS_PER_DEGREE = 3.14159265f / 180;
 /// Of the drawn rectangle, in pixels.
 constexpr float LINE_WIDTH = 3;
+/// What the engine logs when the frame is too small for the hand sizes of its distances. It then
+/// searches every size, and this host says so once for each frame size instead.
+constexpr const char* NO_HAND_SIZE = "no layer for hand sizes";
 
 struct Options {
     std::vector<std::string> pictures;
@@ -106,11 +113,60 @@ std::optional<Options> readOptions(const std::vector<std::string>& arguments) {
     return hasOneSource ? std::optional(options) : std::nullopt;
 }
 
-void startEngine(const GreyFrame& frame, const Options& options) {
+/// Catches what the engine logs, which on this system goes to standard error, until `take`. What
+/// is not taken, because a call threw, goes on to standard error.
+class CaughtLog {
+public:
+    CaughtLog() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        if (file_ && saved_ >= 0) {
+            dup2(fileno(file_), STDERR_FILENO);
+        }
+    }
+    CaughtLog(const CaughtLog&) = delete;
+    CaughtLog& operator=(const CaughtLog&) = delete;
+    ~CaughtLog() { std::cerr << take(); }
+
+    std::string take() {
+        std::string text;
+        if (!file_) {
+            return text;
+        }
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+        std::rewind(file_);
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
+            text += static_cast<char>(c);
+        }
+        std::fclose(file_);
+        file_ = nullptr;
+        return text;
+    }
+
+private:
+    std::FILE* file_;
+    int saved_;
+};
+
+/// The frame sizes that were too small for the hand sizes, each said once.
+using ToldSizes = std::set<std::pair<int, int>>;
+
+void startEngine(const GreyFrame& frame, const Options& options, ToldSizes& toldSizes) {
+    CaughtLog log;
     HOX_Init(frame.width, frame.height);
     HOX_SetParameters(options.parameters.c_str());
     HOX_SetCameraFlip(false);
     HOX_SetCameraAngle(options.angle);
+    const std::string text = log.take();
+    if (text.find(NO_HAND_SIZE) == std::string::npos) {
+        std::cerr << text;
+    } else if (toldSizes.insert({frame.width, frame.height}).second) {
+        std::cerr << "palm_host: a frame of " << frame.width << "x" << frame.height
+                  << " is too small for the hand sizes; every size is searched instead\n";
+    }
 }
 
 std::optional<Palm> findPalm(const GreyFrame& frame) {
@@ -176,9 +232,10 @@ void saveIfAsked(GreyFrame frame, const std::optional<Palm>& palm, size_t number
 
 void watchPictures(const Options& options) {
     size_t number = 0;
+    ToldSizes toldSizes;
     for (const std::string& path : options.pictures) {
         const GreyFrame picture = readPgm(path);
-        startEngine(picture, options);
+        startEngine(picture, options, toldSizes);
         std::optional<Palm> palm;
         for (int look = 0; look < FRAMES_PER_PICTURE && !palm; ++look) {
             palm = findPalm(picture);
@@ -194,7 +251,8 @@ void watchPictures(const Options& options) {
 
 void watchStream(const Options& options) {
     GreyFrame frame(options.width, options.height);
-    startEngine(frame, options);
+    ToldSizes toldSizes;
+    startEngine(frame, options, toldSizes);
     std::optional<Palm> shown;
     size_t lastReport = 0;
     for (size_t number = 1; readRawFrame(std::cin, frame); ++number) {

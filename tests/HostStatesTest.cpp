@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DataLayer.h"
+#include "DetectorSet.h"
 #include "HostStatesSecondFile.h"
 #include "NnTracker.h"
 #include "ZR_Utils.h"
@@ -89,6 +90,26 @@ TEST(HostStates, AKindOfTheHostHasOneSlotInEachOfItsFilesAndAKindOfOneFileItsOwn
     const std::string text = ZR::toStr(*states);
     EXPECT_EQ(countOf(text, "HostState(3)"), 1u) << text;
     EXPECT_EQ(countOf(text, "FileState("), 2u) << text;
+}
+
+/// A detector of the host's own, which the library knows only by its virtual functions.
+class HostDetector : public BaseDetector {
+public:
+    void detect(DetectorData&, const ZR::DetectRegion&, DetectorResult&) override {}
+};
+
+TEST(HostDetectors, JoinSetsOfTheLibraryWhichRefuseThemWhereTheyAreHeld) {
+    auto* leaf = new HostDetector;
+    const ZR::SharedPtr<DetectorSet> inner = new DetectorSet("inner", false);
+    inner->addDetector(leaf);
+    inner->addDetector(ZR::SharedPtr<BaseDetector>(new HostDetector));
+    const ZR::SharedPtr<DetectorSet> outer = new DetectorSet("outer", false);
+    outer->addDetector(ZR::SharedPtr<BaseDetector>(inner));
+
+    EXPECT_THROW(outer->addDetector(leaf), const char*);
+    EXPECT_THROW(inner->addDetector(ZR::SharedPtr<BaseDetector>(outer)), const char*);
+    EXPECT_EQ(inner->detectors().size(), 2u);
+    EXPECT_EQ(outer->detectors().size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
     virtual void reset() {}
     /// A label for dot graphs; the detector's address by default.
     virtual std::string name();
+    /// Calls `visit` with each detector that this one holds: the inner one of a wrapper, the
+    /// members of an aggregator, none by default. The checks of a tree of detectors ask this and
+    /// not the type, which a host built without RTTI does not give its classes.
+    virtual void forEachHeld(const std::function<void(const BaseDetector*)>& visit) const;
 };
 
 /// Adds behaviour around one detector. A raw pointer is taken over once it is accepted; a refused
@@ -46,6 +51,7 @@ public:
 
     ZR::Rect getDataRoi(const DetectorData& data, const ZR::DetectRegion& region) override;
     void reset() override;
+    void forEachHeld(const std::function<void(const BaseDetector*)>& visit) const override;
 
 protected:
     /// Asserts that there is one.
@@ -71,6 +77,7 @@ public:
     /// The smallest rectangle around those of the members.
     ZR::Rect getDataRoi(const DetectorData& data, const ZR::DetectRegion& region) override;
     void reset() override;
+    void forEachHeld(const std::function<void(const BaseDetector*)>& visit) const override;
 
 protected:
     std::vector<ZR::SharedPtr<BaseDetector>> detectors_;

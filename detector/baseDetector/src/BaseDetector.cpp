@@ -8,14 +8,7 @@ namespace {
 /// Whether `detector` is `root` or lies inside it, through wrappers and aggregators.
 bool holds(const BaseDetector* root, const BaseDetector* detector) {
     return ZR::reaches(root, detector, [](const BaseDetector& current, const auto& visit) {
-        if (const auto* wrapper = dynamic_cast<const BaseDetectorWrapper*>(&current)) {
-            visit(wrapper->detector().get());
-        }
-        if (const auto* aggregator = dynamic_cast<const BaseDetectorAggregator*>(&current)) {
-            for (const ZR::SharedPtr<BaseDetector>& member : aggregator->detectors()) {
-                visit(member.get());
-            }
-        }
+        current.forEachHeld(visit);
     });
 }
 
@@ -59,6 +52,8 @@ std::string BaseDetector::name() {
     return ZR::toStr(static_cast<const void*>(this));
 }
 
+void BaseDetector::forEachHeld(const std::function<void(const BaseDetector*)>&) const {}
+
 void BaseDetectorWrapper::setDetector(BaseDetector* detector) {
     // A second owner of the present detector would delete it twice.
     if (detector == detector_.get()) {
@@ -82,6 +77,10 @@ ZR::Rect BaseDetectorWrapper::getDataRoi(const DetectorData& data, const ZR::Det
 
 void BaseDetectorWrapper::reset() {
     inner().reset();
+}
+
+void BaseDetectorWrapper::forEachHeld(const std::function<void(const BaseDetector*)>& visit) const {
+    visit(detector_.get());
 }
 
 BaseDetector& BaseDetectorWrapper::inner() const {
@@ -112,6 +111,13 @@ ZR::Rect BaseDetectorAggregator::getDataRoi(const DetectorData& data,
         }
     }
     return bounds;
+}
+
+void BaseDetectorAggregator::forEachHeld(
+    const std::function<void(const BaseDetector*)>& visit) const {
+    for (const ZR::SharedPtr<BaseDetector>& member : detectors_) {
+        visit(member.get());
+    }
 }
 
 void BaseDetectorAggregator::reset() {

@@ -10,14 +10,21 @@ namespace detail {
 /// Owns a file descriptor.
 class Descriptor {
 public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
+    Descriptor(Descriptor&& other) noexcept : descriptor_(other.descriptor_) {
+        other.descriptor_ = -1;
     }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            descriptor_ = other.descriptor_;
+            other.descriptor_ = -1;
+        }
+        return *this;
+    }
+    ~Descriptor() { reset(); }
 
     int get() const { return descriptor_; }
     /// Closes it and tells whether everything written reached the file.
@@ -28,6 +35,13 @@ public:
     }
 
 private:
+    void reset() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        descriptor_ = -1;
+    }
+
     int descriptor_;
 };
 

@@ -54,7 +54,8 @@ void createParentDirectories(const std::string& path);
 /// A path that a plain open for writing refuses is refused for the same reason, before `write`
 /// runs: an empty one, one that ends in a slash or names a folder ("Is a directory"), one of
 /// 4,096 bytes or more, a link that the system will not follow, such as another user's in a
-/// sticky folder.
+/// sticky folder or one past the 40 links that it follows on one path. Links are followed as the
+/// system follows them, a relative one from its own folder, however long the two are together.
 ///
 /// Replaced: a regular file, or one that does not exist yet, in a folder that takes a new file.
 /// The content goes into a new file beside it, which takes the old one's place once it is whole
@@ -69,9 +70,10 @@ void createParentDirectories(const std::string& path);
 ///
 /// Written in place, where a new file could not be to the host what the old one was:
 /// - a path that is, or leads through, an open descriptor ("/dev/stdout", "/dev/fd/N",
-///   "/proc/self/fd/N"). A descriptor of this process open for writing gets the content where it
-///   stands, so that what the process wrote before and writes after stays; a regular file behind
-///   it then ends there unless the descriptor appends;
+///   "/proc/self/fd/N"), its name read as the system reads it ("/dev/fd/01" names none). A
+///   descriptor of this process open for writing, in whatever PID namespace, gets the content
+///   where it stands, so that what the process wrote before and writes after stays; a regular
+///   file behind it then ends there unless the descriptor appends;
 /// - a pipe, a device or anything else that is no regular file;
 /// - a file on which a mount sits, as a container mounts a configuration file;
 /// - a file with other hard links: they are the same file under other names, and keep sharing

@@ -10,12 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -46,6 +44,9 @@ constexpr int MAX_NEW_FILE_ATTEMPTS = 100;
 constexpr int MAX_LOOKS = 100;
 constexpr long PROC_FILE_SYSTEM = 0x9fa0;
 constexpr const char* DESCRIPTOR_FOLDER = "fd";
+constexpr const char* SELF = "self";
+constexpr const char* PARENT_SELF = "../self";
+constexpr const char* OWN_DESCRIPTORS = "/proc/self/fd/";
 // Fewer than an int overflows at.
 constexpr size_t MAX_DESCRIPTOR_DIGITS = 9;
 constexpr const char* FAILED_STREAM = "the stream that the content was written to failed";
@@ -89,109 +90,150 @@ bool makeContent(const std::function<void(std::ostream& file)>& write, std::stri
     return !stream.fail();
 }
 
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+/// True when both descriptors are open on one file.
+bool isSameFile(int first, int second) {
+    struct stat one {};
+    struct stat other {};
+    return fstat(first, &one) == 0 && fstat(second, &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
 }
 
-std::string resolveLink(const std::string& link) {
-    std::vector<char> text(MAX_LINK_LENGTH);
-    const ssize_t length = readlink(link.c_str(), text.data(), text.size());
-    if (length <= 0 || static_cast<size_t>(length) >= text.size()) {
-        return "";
-    }
-    const std::string next(text.data(), static_cast<size_t>(length));
-    const size_t slash = link.rfind('/');
-    const bool isRelative = next.front() != '/' && slash != std::string::npos;
-    return isRelative ? link.substr(0, slash + 1) + next : next;
-}
-
-/// The canonical form of a folder of open descriptors, such as "/proc/12/fd" for "/dev/fd";
-/// empty when `directory` is none.
-std::string descriptorFolder(const std::string& directory) {
+bool isOnProc(int folder) {
     struct statfs fileSystem {};
-    if (statfs(directory.c_str(), &fileSystem) != 0 ||
-        static_cast<long>(fileSystem.f_type) != PROC_FILE_SYSTEM) {
-        return "";
-    }
-    const std::unique_ptr<char, decltype(&std::free)> canonical(
-        realpath(directory.c_str(), nullptr), &std::free);
-    if (!canonical || getFileName(canonical.get()) != DESCRIPTOR_FOLDER) {
-        return "";
-    }
-    return canonical.get();
+    return fstatfs(folder, &fileSystem) == 0 &&
+           static_cast<long>(fileSystem.f_type) == PROC_FILE_SYSTEM;
 }
 
-/// What a path has to do with the descriptors of a process.
-struct DescriptorRoute {
+/// What a folder of /proc has to do with open descriptors.
+enum class DescriptorFolder { NONE, OTHERS, OWN };
+
+/// Tells a folder of descriptors, "/proc/N/fd" or "/proc/N/task/T/fd", by what it is rather than
+/// by its name, and whether N is this process as that /proc numbers it, which a PID namespace of
+/// the process's own need not. The folder is held open while it is compared, so that its entries
+/// stay the files they were.
+DescriptorFolder classifyProcFolder(int folder) {
+    const Descriptor owner(openat(folder, "..", FOLDER_FLAGS));
+    const Descriptor entry(openat(owner.get(), DESCRIPTOR_FOLDER, FOLDER_FLAGS | O_NOFOLLOW));
+    if (!isSameFile(folder, entry.get())) {
+        return DescriptorFolder::NONE;
+    }
+    const Descriptor above(openat(owner.get(), "..", FOLDER_FLAGS));
+    const Descriptor self(openat(above.get(), SELF, FOLDER_FLAGS));
+    // Above a thread's folder stands "task", and above that its process.
+    const Descriptor process(openat(above.get(), "..", FOLDER_FLAGS));
+    const Descriptor selfProcess(openat(process.get(), PARENT_SELF, FOLDER_FLAGS));
+    const bool isOwn =
+        isSameFile(owner.get(), self.get()) || isSameFile(process.get(), selfProcess.get());
+    return isOwn ? DescriptorFolder::OWN : DescriptorFolder::OTHERS;
+}
+
+/// The descriptor that an entry of a folder of descriptors stands for, read as the system reads
+/// it: decimal digits without a leading zero. -1 for any other name, which stands for none.
+int descriptorNumber(const std::string& name) {
+    const bool isDecimal = !name.empty() && name.size() <= MAX_DESCRIPTOR_DIGITS &&
+                           name.find_first_not_of("0123456789") == std::string::npos &&
+                           (name[0] != '0' || name.size() == 1);
+    return isDecimal ? std::stoi(name) : -1;
+}
+
+/// Where a save to a path lands, found one name at a time from folder descriptors as the system
+/// finds it: a relative link is read in its own folder, so that no joined path grows past what a
+/// path may hold.
+struct Landing {
+    /// The folder of the last name, and that name once every link on it is followed.
+    Descriptor folder;
+    std::string name;
     /// Whether the path is, or leads through, an entry of a folder of descriptors.
     bool isThrough = false;
     /// The descriptor of this process that the whole path names; -1 for any other.
     int own = -1;
+    /// Why the path leads nowhere, such as a loop of links; 0 where it lands.
+    int error = 0;
 };
 
-/// True when a folder of descriptors belongs to this process, or to one of its threads.
-bool isOwnDescriptorFolder(const std::string& folder) {
-    const std::string process = "/proc/" + std::to_string(getpid());
-    const std::string threads = process + "/task/";
-    return folder == process + "/" + DESCRIPTOR_FOLDER ||
-           folder.compare(0, threads.size(), threads) == 0;
+/// Takes the next name of `names` from `at` and moves `at` past it; false when none is left.
+bool takeName(const std::string& names, size_t& at, std::string& name) {
+    const size_t start = names.find_first_not_of('/', at);
+    if (start == std::string::npos) {
+        return false;
+    }
+    at = std::min(names.find('/', start), names.size());
+    name = names.substr(start, at - start);
+    return true;
 }
 
-int descriptorNumber(const std::string& name) {
-    if (name.empty() || name.size() > MAX_DESCRIPTOR_DIGITS ||
-        name.find_first_not_of("0123456789") != std::string::npos) {
-        return -1;
+/// The text of a link; returns the error, or 0.
+int readLink(int folder, const std::string& name, std::string& text) {
+    std::vector<char> buffer(MAX_LINK_LENGTH);
+    const ssize_t length = readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+    if (length < 0) {
+        return errno;
     }
-    return std::atoi(name.c_str());
+    if (length == 0 || static_cast<size_t>(length) >= buffer.size()) {
+        return length == 0 ? ENOENT : ENAMETOOLONG;
+    }
+    text.assign(buffer.data(), static_cast<size_t>(length));
+    return 0;
 }
 
-/// Looks at each step of the path, and of every link on the way, for a folder of descriptors.
-DescriptorRoute findDescriptor(const std::string& path, int linksFollowed = 0) {
-    DescriptorRoute route;
-    if (linksFollowed > MAX_LINKS_FOLLOWED) {
-        return route;  // Opening it will tell of the loop.
-    }
-    size_t end = 0;
-    while ((end = path.find_first_not_of('/', end)) != std::string::npos) {
-        end = std::min(path.find('/', end), path.size());
-        const std::string step = path.substr(0, end);
-        const std::string folder = descriptorFolder(directoryOf(step));
-        if (!folder.empty()) {
-            route.isThrough = true;
-            if (end == path.size() && isOwnDescriptorFolder(folder)) {
-                route.own = descriptorNumber(getFileName(step));
+/// Follows the path as an open does, counting every link on the way, and stops at the first
+/// entry of a folder of descriptors: its links name open files, not paths.
+Landing land(const std::string& path) {
+    Landing landing;
+    landing.folder = Descriptor(open(path.compare(0, 1, "/") == 0 ? "/" : ".", FOLDER_FLAGS));
+    std::string names = path;
+    size_t at = 0;
+    int links = 0;
+    std::string name;
+    while (landing.folder.get() >= 0 && takeName(names, at, name)) {
+        const int folder = landing.folder.get();
+        const bool isLast = names.find_first_not_of('/', at) == std::string::npos;
+        landing.name = name;
+        struct stat status {};
+        const bool isFound = fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+        const int lookError = isFound ? 0 : errno;
+        const bool isLink = isFound && S_ISLNK(status.st_mode);
+        const bool isProc = isOnProc(folder);
+        const DescriptorFolder kind = isProc ? classifyProcFolder(folder) : DescriptorFolder::NONE;
+        if (isLink && ++links > MAX_LINKS_FOLLOWED) {
+            landing.error = ELOOP;
+            return landing;
+        }
+        if (kind != DescriptorFolder::NONE) {
+            landing.isThrough = true;
+            if (kind == DescriptorFolder::OWN && isFound && at == names.size()) {
+                landing.own = descriptorNumber(name);
             }
-            return route;
+            return landing;
         }
-        struct stat status {};
-        if (lstat(step.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-            const std::string next = resolveLink(step);
-            return next.empty() ? route
-                                : findDescriptor(next + path.substr(end), linksFollowed + 1);
+        if (!isFound || (!isLink && isLast)) {
+            // A new file, or a path on which the system stops too.
+            landing.error = isLast ? 0 : lookError;
+            return landing;
+        }
+        if (!isLink) {
+            landing.folder = Descriptor(openat(folder, name.c_str(), FOLDER_FLAGS));
+        } else if (isProc && !isLast) {
+            // A link of /proc, such as "self" or "cwd", leads where its text need not say.
+            landing.folder = Descriptor(openat(folder, name.c_str(), FOLDER_FLAGS));
+        } else {
+            std::string text;
+            if ((landing.error = readLink(folder, name, text)) != 0) {
+                return landing;
+            }
+            names = text + names.substr(at);
+            at = 0;
+            if (text.front() == '/') {
+                landing.folder = Descriptor(open("/", FOLDER_FLAGS));
+            }
         }
     }
-    return route;
-}
-
-/// The path that a write to `path` reaches: where its chain of links ends. False for a loop.
-bool followLinks(const std::string& path, std::string& target) {
-    target = path;
-    for (int followed = 0; followed < MAX_LINKS_FOLLOWED; ++followed) {
-        struct stat status {};
-        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return true;
-        }
-        const std::string next = resolveLink(target);
-        if (next.empty()) {
-            return true;  // Opening it will tell what is wrong.
-        }
-        target = next;
+    if (landing.folder.get() < 0) {
+        landing.error = errno;
     }
-    return false;
+    return landing;
 }
 
 /// The size limit of the process; false when there is none.
@@ -289,24 +331,23 @@ std::string writeInPlace(const std::string& path, const std::string& content) {
     return file.close() ? "" : failure("cannot write file ", path, errno);
 }
 
-std::string writeThroughDescriptor(const std::string& path, const DescriptorRoute& route,
-                                   const std::string& content) {
-    const int flags = route.own >= 0 ? fcntl(route.own, F_GETFL) : -1;
+std::string writeThroughDescriptor(const std::string& path, int own, const std::string& content) {
+    const int flags = own >= 0 ? fcntl(own, F_GETFL) : -1;
     const bool isWritable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
     if (!isWritable) {
         return writeInPlace(path, content);
     }
     // Where the descriptor stands: what the process wrote before and writes after stays.
-    const int error = writeAll(route.own, content.data(), content.size());
+    const int error = writeAll(own, content.data(), content.size());
     if (error != 0) {
         return failure("cannot write file ", path, error);
     }
     // A regular file ends with the content, as it would had the path been opened anew, unless
     // the descriptor appends.
     struct stat status {};
-    if (fstat(route.own, &status) == 0 && S_ISREG(status.st_mode) && (flags & O_APPEND) == 0) {
-        const off_t end = lseek(route.own, 0, SEEK_CUR);
-        if (end < 0 || ftruncate(route.own, end) != 0) {
+    if (fstat(own, &status) == 0 && S_ISREG(status.st_mode) && (flags & O_APPEND) == 0) {
+        const off_t end = lseek(own, 0, SEEK_CUR);
+        if (end < 0 || ftruncate(own, end) != 0) {
             return failure("cannot write file ", path, errno);
         }
     }
@@ -458,14 +499,44 @@ bool readAttributes(const List& list, const Get& get, Attributes& attributes) {
     return true;
 }
 
-/// True when the new file has the very attributes of the old file at `path`.
-bool hasSameAttributes(int file, const std::string& path) {
+/// A file or folder as the saver may look at it without a path, which could pass what a path may
+/// hold: open for reading where it may be read, else held open as a name for its entry in /proc.
+class InspectedFile {
+public:
+    InspectedFile(int folder, const char* name)
+        : readable_(
+              openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+        if (readable_.get() < 0) {
+            held_ = Descriptor(openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            path_ = OWN_DESCRIPTORS + std::to_string(held_.get());
+        }
+    }
+
+    /// -1 where the saver may not read the file.
+    int readable() const { return readable_.get(); }
+    ssize_t listAttributes(char* names, size_t size) const {
+        return readable() >= 0 ? flistxattr(readable(), names, size)
+                               : listxattr(path_.c_str(), names, size);
+    }
+    ssize_t getAttribute(const char* name, void* value, size_t size) const {
+        return readable() >= 0 ? fgetxattr(readable(), name, value, size)
+                               : getxattr(path_.c_str(), name, value, size);
+    }
+
+private:
+    Descriptor readable_;
+    Descriptor held_;
+    std::string path_;
+};
+
+/// True when the new file has the very attributes of the old file.
+bool hasSameAttributes(int file, const InspectedFile& inspected) {
     Attributes old;
     Attributes made;
     return readAttributes(
-               [&](char* names, size_t size) { return listxattr(path.c_str(), names, size); },
+               [&](char* names, size_t size) { return inspected.listAttributes(names, size); },
                [&](const char* name, void* value, size_t size) {
-                   return getxattr(path.c_str(), name, value, size);
+                   return inspected.getAttribute(name, value, size);
                },
                old) &&
            readAttributes([&](char* names, size_t size) { return flistxattr(file, names, size); },
@@ -520,14 +591,10 @@ bool staysInPlace(int folder, const std::string& name, const struct stat& old) {
 std::string writeFileWhole(const std::string& path,
                            const std::function<void(std::ostream& file)>& write) {
     std::string content;
-    const DescriptorRoute route = findDescriptor(path);
-    if (route.isThrough) {
-        return makeContent(write, content) ? writeThroughDescriptor(path, route, content)
+    const Landing landing = land(path);
+    if (landing.isThrough) {
+        return makeContent(write, content) ? writeThroughDescriptor(path, landing.own, content)
                                            : failure("cannot write file ", path, 0);
-    }
-    std::string target;
-    if (!followLinks(path, target)) {
-        return failure("cannot open file ", path, ELOOP);
     }
     // The system follows the path too, and refuses what it would refuse to open: a link that
     // another user made in a sticky folder, a path too long, a folder.
@@ -540,21 +607,21 @@ std::string writeFileWhole(const std::string& path,
     if (reachError != 0 && (reachError != ENOENT || path.empty())) {
         return failure("cannot open file ", path, reachError);
     }
+    if (landing.error != 0) {
+        return failure("cannot open file ", path, landing.error);
+    }
     if (!makeContent(write, content)) {
         return failure("cannot write file ", path, 0);
     }
 
-    const Descriptor folder(open(directoryOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) {
-        return failure("cannot open file ", path, errno);
-    }
-    const std::string name = getFileName(target);
+    const int folder = landing.folder.get();
+    const std::string& name = landing.name;
     struct stat old {};
     bool exists = false;
     // Another save may replace the file between the looks; where the file found stays another
     // than the one that the system reaches, it is left to the system.
     for (int look = 1;; ++look) {
-        exists = fstatat(folder.get(), name.c_str(), &old, 0) == 0;
+        exists = fstatat(folder, name.c_str(), &old, 0) == 0;
         if (!exists && errno != ENOENT) {
             return failure("cannot open file ", path, errno);
         }
@@ -576,12 +643,13 @@ std::string writeFileWhole(const std::string& path,
         return writeInPlace(path, content);
     }
     // A file that could not be written in place is not replaced either.
-    if (exists && !isWritable(folder.get(), name)) {
+    if (exists && !isWritable(folder, name)) {
         return failure("cannot open file ", path, errno);
     }
-    if (exists && staysInPlace(folder.get(), name, old)) {
+    if (exists && staysInPlace(folder, name, old)) {
         return writeInPlace(path, content);
     }
+    const InspectedFile inspected(folder, exists ? name.c_str() : ".");
 
     // Stopped by the limit half way, a write would leave a part, or end the process.
     if (const int error = checkSizeLimit(content.size())) {
@@ -593,9 +661,8 @@ std::string writeFileWhole(const std::string& path,
     // makes it.
     mode_t mode = exists ? replacementMode(old.st_mode) : NEW_FILE_MODE;
     const bool isPrivate =
-        exists || (getxattr(directoryOf(target).c_str(), DEFAULT_ACL, nullptr, 0) < 0 &&
-                   plainNewFileMode(mode));
-    NewFile file(folder.get(), name, isPrivate ? PRIVATE_FILE_MODE : NEW_FILE_MODE);
+        exists || (inspected.getAttribute(DEFAULT_ACL, nullptr, 0) < 0 && plainNewFileMode(mode));
+    NewFile file(folder, name, isPrivate ? PRIVATE_FILE_MODE : NEW_FILE_MODE);
     if (file.get() < 0) {
         const int error = errno;
         return exists || isRefusedByFolder(error) ? writeInPlace(path, content)
@@ -611,7 +678,7 @@ std::string writeFileWhole(const std::string& path,
         return failure("cannot write file ", path, errno);
     }
     // ACLs, a security label or any other attribute that the new file would not carry.
-    if (exists && !hasSameAttributes(file.get(), target)) {
+    if (exists && !hasSameAttributes(file.get(), inspected)) {
         return writeInPlace(path, content);
     }
     if (!file.place(name)) {
@@ -621,7 +688,7 @@ std::string writeFileWhole(const std::string& path,
         }
         return writeInPlace(path, content);
     }
-    syncFolder(folder.get());
+    syncFolder(folder);
     return "";
 }
 

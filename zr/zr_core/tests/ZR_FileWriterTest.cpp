@@ -638,5 +638,121 @@ TEST_F(FileWriter, KeepsTheOldFileWhereRoomCannotBeReserved) {
                           "\nError: No space left on device|0");
 }
 
+/// Runs `body` in a child whose standard output is the file at `path`, opened with `flags` and
+/// moved to `offset`, and returns what it returned.
+std::string withOutputInto(const std::string& path, int flags, off_t offset,
+                           const std::function<std::string()>& body) {
+    return inChild([&] {
+        const int file = open(path.c_str(), flags);
+        if (file < 0 || lseek(file, offset, SEEK_SET) != offset || dup2(file, STDOUT_FILENO) < 0) {
+            return std::string("cannot redirect the standard output");
+        }
+        return body();
+    });
+}
+
+TEST_F(FileWriter, WritesThroughItsOwnDescriptorsInAPidNamespaceOfItsOwn) {
+    const std::string printed = directory.path("printed");
+    const char* paths[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "/proc/thread-self/fd/1"};
+    std::ofstream(printed) << "before ";
+    const std::string result = inChild([&] {
+        if (unshare(CLONE_NEWPID) != 0) {
+            return std::string(CANNOT_UNSHARE);
+        }
+        // The first child is the first process of the new namespace; /proc stays the host's, which
+        // numbers it otherwise.
+        return inChild([&] {
+            std::string results = getpid() == 1 ? "" : "not the first process\n";
+            for (const char* path : paths) {
+                const std::string error = withOutputInto(printed, O_WRONLY | O_APPEND, 0, [&] {
+                    const std::string saved = save(path);
+                    return write(STDOUT_FILENO, " after", 6) == 6 ? saved : "cannot print after";
+                });
+                results += path + (": " + error) + readFile(printed) + "\n";
+                std::ofstream(printed) << "before ";
+            }
+            return results;
+        });
+    });
+    if (result == CANNOT_UNSHARE) {
+        GTEST_SKIP() << "needs root to make a PID namespace";
+    }
+    std::string expected;
+    for (const char* path : paths) {
+        expected += path + std::string(": before new content after\n");
+    }
+    EXPECT_EQ(result, expected);
+}
+
+TEST_F(FileWriter, TakesTheNameOfADescriptorAsAPlainOpenDoes) {
+    PipeReader pipe;
+    const std::string number = getFileName(pipe.path());
+    const std::string names[] = {
+        "/proc/self/fd/0" + number, "/proc/self/fd/+" + number,      "/dev/fd/00" + number,
+        "/proc/self/fd/ " + number, "/proc/self/fd/" + number + "/", "/dev/fd/" + number,
+    };
+    std::string sent;
+    for (const std::string& name : names) {
+        const int opened = open(name.c_str(), O_WRONLY);
+        const std::string why = std::strerror(errno);
+        if (opened >= 0) {
+            close(opened);
+            sent += name + ";";
+        }
+        const std::string expected =
+            opened >= 0 ? "" : "cannot open file " + name + "\nError: " + why;
+        EXPECT_EQ(save(name, name + ";"), expected);
+    }
+    EXPECT_EQ(pipe.received(), "/dev/fd/" + number + ";");
+    EXPECT_EQ(sent, "/dev/fd/" + number + ";");
+}
+
+TEST_F(FileWriter, FollowsLinksAsFarAsTheSystemDoes) {
+    constexpr int MOST_LINKS = 40;
+    const std::string target = directory.write("target", "old");
+    std::string previous = "target";
+    for (int link = 1; link <= MOST_LINKS + 1; ++link) {
+        const std::string name = "link" + std::to_string(link);
+        ASSERT_EQ(symlink(previous.c_str(), directory.path(name).c_str()), 0);
+        previous = name;
+    }
+    // A relative link whose folder and text together are longer than a path may be.
+    constexpr size_t FOLDER_LENGTH = 2838;
+    constexpr size_t TEXT_LENGTH = 1459;
+    std::string folder = directory.path();
+    while (folder.size() < FOLDER_LENGTH) {
+        const size_t left = FOLDER_LENGTH - folder.size();
+        folder += "/" + std::string(left > 201 ? 199 : left - 1, 'd');
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder.size();
+    }
+    ASSERT_EQ(folder.size(), FOLDER_LENGTH);
+    std::string text;
+    while (text.size() + 2 + std::strlen("target") <= TEXT_LENGTH) {
+        text += "./";
+    }
+    text += std::string(TEXT_LENGTH - text.size() - std::strlen("target"), '/') + "target";
+    ASSERT_EQ(text.size(), TEXT_LENGTH);
+    const std::string far =
+        directory.write(folder.substr(directory.path().size() + 1) + "/target", "old");
+    ASSERT_EQ(symlink(text.c_str(), (folder + "/link").c_str()), 0);
+
+    const std::string tooMany = directory.path("link41");
+    const std::pair<std::string, std::string> cases[] = {
+        {directory.path("link40"), ""},
+        {tooMany, "cannot open file " + tooMany + "\nError: Too many levels of symbolic links"},
+        {folder + "/link", ""},
+    };
+    for (const auto& [path, error] : cases) {
+        const int opened = open(path.c_str(), O_WRONLY);
+        EXPECT_EQ(opened >= 0, error.empty()) << path;
+        close(opened);
+        EXPECT_EQ(save(path, path), error);
+        EXPECT_TRUE(S_ISLNK(statusOf(path).st_mode));
+    }
+    EXPECT_EQ(readFile(target), directory.path("link40"));
+    EXPECT_EQ(readFile(far), folder + "/link");
+    EXPECT_EQ(listNames(folder), (std::vector<std::string>{"link", "target"}));
+}
+
 }  // namespace
 }  // namespace ZR

@@ -72,8 +72,10 @@ void createParentDirectories(const std::string& path);
 /// - a path that is, or leads through, an open descriptor ("/dev/stdout", "/dev/fd/N",
 ///   "/proc/self/fd/N"), its name read as the system reads it ("/dev/fd/01" names none). A
 ///   descriptor of this process open for writing, in whatever PID namespace, gets the content
-///   where it stands, so that what the process wrote before and writes after stays; a regular
-///   file behind it then ends there unless the descriptor appends;
+///   where it stands, or at the end where it appends, so that what the process wrote before and
+///   writes after stays; a regular file behind it gets the content only once the room for it is
+///   reserved and the size limit checked, as below, and then ends there unless the descriptor
+///   appends;
 /// - a pipe, a device or anything else that is no regular file;
 /// - a file on which a mount sits, as a container mounts a configuration file;
 /// - a file with other hard links: they are the same file under other names, and keep sharing

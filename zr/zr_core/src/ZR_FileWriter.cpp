@@ -248,20 +248,26 @@ bool hasSizeLimit(rlim_t& bytes) {
 
 /// EFBIG when a regular file of `bytes` would pass the size limit, which would stop the write
 /// half way or end the process; otherwise 0.
-int checkSizeLimit(size_t bytes) {
+int checkSizeLimit(uint64_t bytes) {
     rlim_t limit = 0;
     return hasSizeLimit(limit) && bytes > limit ? EFBIG : 0;
 }
 
-/// Makes sure that `bytes` can be written from the start of the regular file without running out
-/// of room or past the size limit, before anything of it is overwritten. A file system that cannot
+/// Makes sure that `bytes` can be written at `offset` of the regular file without running out of
+/// room or past the size limit, before anything of it is written. A file system that cannot
 /// reserve room has its free room counted instead. Returns the error, or 0.
-int reserve(int file, const struct stat& status, size_t bytes) {
-    if (const int error = checkSizeLimit(bytes)) {
-        return error;
+int reserve(int file, const struct stat& status, off_t offset, size_t bytes) {
+    const uint64_t start = static_cast<uint64_t>(offset);
+    const uint64_t end = start + bytes;
+    // A file that ends where the content does grows to there, written or cut.
+    if (bytes > 0 || end > static_cast<uint64_t>(status.st_size)) {
+        if (const int error = checkSizeLimit(end)) {
+            return error;
+        }
     }
     // The whole length: a file with holes has no room for them yet, whatever its size says.
-    if (bytes == 0 || fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) {
+    if (bytes == 0 ||
+        fallocate(file, FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(bytes)) == 0) {
         return 0;
     }
     if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
@@ -271,11 +277,16 @@ int reserve(int file, const struct stat& status, size_t bytes) {
     if (fstatvfs(file, &room) != 0 || room.f_blocks == 0) {
         return 0;  // A file system without blocks, such as /proc, has no room to count.
     }
+    // The blocks that the content lies in, less those that the file may hold among them already.
     const uint64_t block = room.f_frsize != 0 ? room.f_frsize : room.f_bsize;
-    const uint64_t needed = (static_cast<uint64_t>(bytes) + block - 1) / block * block;
-    const uint64_t held = static_cast<uint64_t>(status.st_blocks) * STATUS_BLOCK_BYTES;
+    const uint64_t first = start / block * block;
+    const uint64_t needed = (end + block - 1) / block * block - first;
+    const uint64_t fileEnd = (static_cast<uint64_t>(status.st_size) + block - 1) / block * block;
+    const uint64_t below = fileEnd > first ? std::min(fileEnd - first, needed) : 0;
+    const uint64_t held =
+        std::min(static_cast<uint64_t>(status.st_blocks) * STATUS_BLOCK_BYTES, below);
     const uint64_t available = geteuid() == 0 ? room.f_bfree : room.f_bavail;
-    return needed <= held || needed - held <= available * block ? 0 : ENOSPC;
+    return needed - held <= available * block ? 0 : ENOSPC;
 }
 
 /// Writes the content over the open file: a regular file gets it from its start and is cut to
@@ -288,7 +299,7 @@ int overwrite(int file, const std::string& content) {
     if (!S_ISREG(status.st_mode)) {
         return writeAll(file, content.data(), content.size());
     }
-    const int error = reserve(file, status, content.size());
+    const int error = reserve(file, status, 0, content.size());
     if (error != 0) {
         return error;
     }
@@ -337,15 +348,26 @@ std::string writeThroughDescriptor(const std::string& path, int own, const std::
     if (!isWritable) {
         return writeInPlace(path, content);
     }
-    // Where the descriptor stands: what the process wrote before and writes after stays.
+    // Where the descriptor stands, or at the end where it appends: what the process wrote before
+    // and writes after stays. A regular file is checked for room and the size limit first, so
+    // that a failure leaves it as it was.
+    struct stat status {};
+    const bool isRegular = fstat(own, &status) == 0 && S_ISREG(status.st_mode);
+    const bool appends = (flags & O_APPEND) != 0;
+    if (isRegular) {
+        const off_t offset = appends ? status.st_size : lseek(own, 0, SEEK_CUR);
+        const int error = offset < 0 ? errno : reserve(own, status, offset, content.size());
+        if (error != 0) {
+            return failure("cannot write file ", path, error);
+        }
+    }
     const int error = writeAll(own, content.data(), content.size());
     if (error != 0) {
         return failure("cannot write file ", path, error);
     }
     // A regular file ends with the content, as it would had the path been opened anew, unless
     // the descriptor appends.
-    struct stat status {};
-    if (fstat(own, &status) == 0 && S_ISREG(status.st_mode) && (flags & O_APPEND) == 0) {
+    if (isRegular && !appends) {
         const off_t end = lseek(own, 0, SEEK_CUR);
         if (end < 0 || ftruncate(own, end) != 0) {
             return failure("cannot write file ", path, errno);

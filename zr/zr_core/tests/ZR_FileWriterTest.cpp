@@ -651,6 +651,97 @@ std::string withOutputInto(const std::string& path, int flags, off_t offset,
     });
 }
 
+/// Standard output into a log, and a save through it; the log ends as `kept` bytes of the old
+/// log and `written` bytes of the save.
+struct OutputCase {
+    const char* name;
+    int flags;
+    off_t offset;
+    size_t bytes;
+    const char* error;
+    size_t kept;
+    size_t written;
+};
+
+/// The runs of equal bytes in a text, such as "9000 o, 1240 n".
+std::string runsOf(const std::string& text) {
+    std::string runs;
+    for (size_t start = 0, end = 0; start < text.size(); start = end) {
+        end = std::min(text.find_first_not_of(text[start], start), text.size());
+        runs += (runs.empty() ? "" : ", ") + std::to_string(end - start) + " " + text[start];
+    }
+    return runs;
+}
+
+std::string expectedLog(const OutputCase& output, char old) {
+    return std::string(output.kept, old) + std::string(output.written, 'n');
+}
+
+TEST_F(FileWriter, KeepsTheFileBehindItsOwnDescriptorUnderTheSizeLimitWithItsSignal) {
+    constexpr rlim_t LIMIT = 10240;
+    const OutputCase cases[] = {
+        {"appended", O_WRONLY | O_APPEND, 0, 2000, "File too large", 9000, 0},
+        {"at its end", O_WRONLY, 9000, 2000, "File too large", 9000, 0},
+        {"appended up to the limit", O_WRONLY | O_APPEND, 0, 1240, "", 9000, 1240},
+        {"at its start", O_RDWR, 0, 2000, "", 0, 2000},
+    };
+    for (const OutputCase& output : cases) {
+        const std::string log = directory.write("log", std::string(9000, 'o'));
+        const std::string result = withOutputInto(log, output.flags, output.offset, [&] {
+            const rlimit limit{LIMIT, RLIM_INFINITY};
+            if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                return std::string("cannot set the limit");
+            }
+            return save("/dev/stdout", std::string(output.bytes, 'n'));
+        });
+        const std::string error = *output.error == '\0' ? ""
+                                                        : "cannot write file /dev/stdout\nError: " +
+                                                              std::string(output.error);
+        EXPECT_EQ(result, error) << output.name;
+        EXPECT_EQ(runsOf(readFile(log)), runsOf(expectedLog(output, 'o'))) << output.name;
+    }
+    EXPECT_EQ(listNames(directory.path()), std::vector<std::string>{"log"});
+}
+
+TEST_F(FileWriter, KeepsTheFileBehindItsOwnDescriptorOnAFullDisk) {
+    const OutputCase cases[] = {
+        {"appended", O_WRONLY | O_APPEND, 0, 20000, "No space left on device", 9000, 0},
+        {"at its end", O_WRONLY, 9000, 20000, "No space left on device", 9000, 0},
+        {"over what it holds", O_WRONLY, 0, 9000, "", 0, 9000},
+    };
+    const std::string disk = directory.path("disk");
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    const std::string result = inMountNamespace([&]() -> std::string {
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return CANNOT_UNSHARE;
+        }
+        const std::string filler = directory.write("disk/filler", "");
+        std::string results;
+        for (const OutputCase& output : cases) {
+            const std::string log = directory.write("disk/log", std::string(9000, 'o'));
+            std::ofstream fill(filler, std::ios::binary);
+            for (int kilobyte = 0; kilobyte < 128 && fill; ++kilobyte) {
+                fill << std::string(1024, 'f') << std::flush;
+            }
+            results += withOutputInto(log, output.flags, output.offset, [&] {
+                return save("/dev/stdout", std::string(output.bytes, 'n'));
+            });
+            results +=
+                std::string("|") + (readFile(log) == expectedLog(output, 'o') ? "kept" : "cut");
+            results += "\n";
+        }
+        for (const std::string& name : listNames(disk)) {
+            results += name + " ";
+        }
+        return results;
+    });
+    if (result == CANNOT_UNSHARE) {
+        GTEST_SKIP() << "needs root and a mount namespace to fill a disk of its own";
+    }
+    const std::string full = "cannot write file /dev/stdout\nError: No space left on device|kept\n";
+    EXPECT_EQ(result, full + full + "|kept\nfiller log ");
+}
+
 TEST_F(FileWriter, WritesThroughItsOwnDescriptorsInAPidNamespaceOfItsOwn) {
     const std::string printed = directory.path("printed");
     const char* paths[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "/proc/thread-self/fd/1"};

@@ -59,7 +59,8 @@ void createParentDirectories(const std::string& path);
 ///
 /// Replaced: a regular file, or one that does not exist yet, in a folder that takes a new file.
 /// The content goes into a new file beside it, which takes the old one's place once it is whole
-/// and on disk, with the old one's owner, group and mode; the set-user-ID bit, and the
+/// and on disk, with the old one's owner, group, mode and the inode flags that chattr sets (such as
+/// no dump or no access time) with its project; the set-user-ID bit, and the
 /// set-group-ID bit of a file that its group may run, are dropped as a write drops them, unless
 /// the saver may keep them. A failure, such as a full disk or the size limit, leaves the old file
 /// as it was, and a reader meets the old file or the new one, never a part. A file that did not
@@ -81,7 +82,9 @@ void createParentDirectories(const std::string& path);
 /// - a file with other hard links: they are the same file under other names, and keep sharing
 ///   it, as when an editor saves it;
 /// - a file whose extended attributes a new file beside it would not carry alike, such as an
-///   access ACL, a user attribute or a security label of its own;
+///   access ACL, a user attribute or a security label of its own, or whose inode flags or project
+///   the saver may not give a new file, and one that the saver may not read, whose flags cannot be
+///   read;
 /// - a file whose owner or group the saver may not give a new file, and one in a folder that
 ///   takes no new file, such as a file of /proc or /sys;
 /// - a path whose links lead elsewhere than where the system reaches, as when they change

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -49,6 +51,13 @@ constexpr const char* PARENT_SELF = "../self";
 constexpr const char* OWN_DESCRIPTORS = "/proc/self/fd/";
 // Fewer than an int overflows at.
 constexpr size_t MAX_DESCRIPTOR_DIGITS = 9;
+// The inode flags that chattr sets on a regular file, and that a new file beside it need not
+// have alike.
+constexpr unsigned KEPT_FLAGS = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL |
+                                FS_IMMUTABLE_FL | FS_APPEND_FL | FS_NODUMP_FL | FS_NOATIME_FL |
+                                FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOMP_FL | FS_NOCOW_FL;
+// A file that has these takes no new content but at its end.
+constexpr unsigned FROZEN_FLAGS = FS_IMMUTABLE_FL | FS_APPEND_FL;
 constexpr const char* FAILED_STREAM = "the stream that the content was written to failed";
 
 using detail::Descriptor;
@@ -569,6 +578,57 @@ bool hasSameAttributes(int file, const InspectedFile& inspected) {
            old == made;
 }
 
+/// The inode flags that chattr sets on a file and its project, which a new file may not have
+/// alike; none on a file system without them.
+struct InodeFlags {
+    unsigned flags = 0;
+    uint32_t project = 0;
+
+    bool operator==(const InodeFlags& other) const {
+        return flags == other.flags && project == other.project;
+    }
+};
+
+bool isUnsupported(int error) {
+    return error == ENOTTY || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+/// Reads the flags of an open file; false when it cannot.
+bool readInodeFlags(int file, InodeFlags& read) {
+    unsigned flags = 0;
+    if (ioctl(file, FS_IOC_GETFLAGS, &flags) != 0 && !isUnsupported(errno)) {
+        return false;
+    }
+    read.flags = flags & KEPT_FLAGS;
+    fsxattr extended{};
+    if (ioctl(file, FS_IOC_FSGETXATTR, &extended) != 0 && !isUnsupported(errno)) {
+        return false;
+    }
+    read.project = extended.fsx_projid;
+    return true;
+}
+
+/// Gives the new file the old one's flags, where the saver may; false where they stay apart.
+bool giveInodeFlags(int file, const InodeFlags& old) {
+    InodeFlags made;
+    if (!readInodeFlags(file, made)) {
+        return false;
+    }
+    unsigned flags = 0;
+    // A file that may only grow or not change at all takes no content, by rename or in place.
+    if (made.flags != old.flags && (old.flags & FROZEN_FLAGS) == 0 &&
+        ioctl(file, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags = (flags & ~KEPT_FLAGS) | old.flags;
+        ioctl(file, FS_IOC_SETFLAGS, &flags);
+    }
+    fsxattr extended{};
+    if (made.project != old.project && ioctl(file, FS_IOC_FSGETXATTR, &extended) == 0) {
+        extended.fsx_projid = old.project;
+        ioctl(file, FS_IOC_FSSETXATTR, &extended);
+    }
+    return readInodeFlags(file, made) && made == old;
+}
+
 void syncFolder(int folder) {
     const Descriptor file(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (file.get() >= 0) {
@@ -671,7 +731,13 @@ std::string writeFileWhole(const std::string& path,
     if (exists && staysInPlace(folder, name, old)) {
         return writeInPlace(path, content);
     }
+    // What chattr set on the old file is read from it open; one that the saver may not read keeps
+    // its flags only in place.
     const InspectedFile inspected(folder, exists ? name.c_str() : ".");
+    InodeFlags oldFlags;
+    if (exists && (inspected.readable() < 0 || !readInodeFlags(inspected.readable(), oldFlags))) {
+        return writeInPlace(path, content);
+    }
 
     // Stopped by the limit half way, a write would leave a part, or end the process.
     if (const int error = checkSizeLimit(content.size())) {
@@ -690,7 +756,8 @@ std::string writeFileWhole(const std::string& path,
         return exists || isRefusedByFolder(error) ? writeInPlace(path, content)
                                                   : failure("cannot open file ", path, error);
     }
-    if (exists && !giveOwner(file.get(), old)) {
+    // The flags go on while the file is empty, where some of them must.
+    if (exists && (!giveOwner(file.get(), old) || !giveInodeFlags(file.get(), oldFlags))) {
         return writeInPlace(path, content);
     }
     if (const int error = writeAll(file.get(), content.data(), content.size())) {

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -843,6 +846,56 @@ TEST_F(FileWriter, FollowsLinksAsFarAsTheSystemDoes) {
     EXPECT_EQ(readFile(target), directory.path("link40"));
     EXPECT_EQ(readFile(far), folder + "/link");
     EXPECT_EQ(listNames(folder), (std::vector<std::string>{"link", "target"}));
+}
+
+/// Adds inode flags to a file as chattr does; false where the file system does not keep them.
+bool addInodeFlags(const std::string& path, unsigned added) {
+    if (added == 0) {
+        return true;
+    }
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    unsigned flags = 0;
+    const bool isAdded = file >= 0 && ioctl(file, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags |= added, ioctl(file, FS_IOC_SETFLAGS, &flags) == 0) &&
+                         ioctl(file, FS_IOC_GETFLAGS, &flags) == 0 && (flags & added) == added;
+    close(file);
+    return isAdded;
+}
+
+unsigned inodeFlags(const std::string& path, unsigned asked) {
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    unsigned flags = 0;
+    ioctl(file, FS_IOC_GETFLAGS, &flags);
+    close(file);
+    return flags & asked;
+}
+
+TEST_F(FileWriter, KeepsTheInodeFlagsOfAFile) {
+    constexpr unsigned ASKED = FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL;
+    // The flags of the file, and of its folder: a folder of no-dump files gives a new file the
+    // flag that the old one did not have. tmpfs keeps all but the synchronous one.
+    const std::pair<unsigned, unsigned> cases[] = {
+        {FS_NODUMP_FL, 0},
+        {FS_NOATIME_FL, 0},
+        {FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL, 0},
+        {0, FS_NODUMP_FL},
+    };
+    int kept = 0;
+    for (const auto& [fileFlags, folderFlags] : cases) {
+        const std::string folder = directory.path("folder");
+        const std::string path = directory.write("folder/file", "old");
+        if (addInodeFlags(path, fileFlags) && addInodeFlags(folder, folderFlags)) {
+            ++kept;
+            EXPECT_EQ(save(path), "") << fileFlags;
+            EXPECT_EQ(inodeFlags(path, ASKED), fileFlags) << fileFlags << " in " << folderFlags;
+            EXPECT_EQ(readFile(path), NEW_CONTENT);
+            EXPECT_EQ(listNames(folder), std::vector<std::string>{"file"});
+        }
+        std::filesystem::remove_all(folder);
+    }
+    if (kept == 0) {
+        GTEST_SKIP() << "needs a file system that keeps the flags of chattr";
+    }
 }
 
 }  // namespace

@@ -43,13 +43,14 @@ std::string readRegularFile(const std::string& path, int64_t maxBytes, std::stri
 /// How `readRegularFile` begins its answer for a file that does not exist or cannot be opened.
 constexpr const char* CANNOT_OPEN_FILE = "it cannot be opened";
 
-/// Creates the directories that lead to the file `path`. A failure is only logged.
+/// Creates the directories that lead to the file `path`. A failure is only logged, and errno is
+/// left as it was.
 void createParentDirectories(const std::string& path);
 
 /// Writes the file `path` whole, or reports why not. Returns an empty text, or "cannot open file
 /// PATH" or "cannot write file PATH" followed by a line that says why. `write` makes the whole
 /// content before the file is opened; whatever it throws is passed on, and the file is then as it
-/// was.
+/// was. A save that succeeds leaves errno as it found it.
 ///
 /// A path that a plain open for writing refuses is refused for the same reason, before `write`
 /// runs: an empty one, one that ends in a slash or names a folder ("Is a directory"), one of

@@ -180,17 +180,19 @@ std::string readRegularFile(const std::string& path, int64_t maxBytes, std::stri
 }
 
 void createParentDirectories(const std::string& path) {
-    if (isDirectory(getFileDirectory(path))) {
-        return;
-    }
-    // From index 1: the root is never created.
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        if (!isDirectory(prefix) && mkdir(prefix.c_str(), DIRECTORY_MODE) != 0) {
-            ZR_LOG_ERROR("Failed to create directory " << prefix);
+    // The save that follows tells of any failure; errno stays the caller's.
+    const int outerError = errno;
+    if (!isDirectory(getFileDirectory(path))) {
+        // From index 1: the root is never created.
+        for (size_t slash = path.find('/', 1); slash != std::string::npos;
+             slash = path.find('/', slash + 1)) {
+            const std::string prefix = path.substr(0, slash);
+            if (!isDirectory(prefix) && mkdir(prefix.c_str(), DIRECTORY_MODE) != 0) {
+                ZR_LOG_ERROR("Failed to create directory " << prefix);
+            }
         }
     }
+    errno = outerError;
 }
 
 void readFiles(const std::string& path, std::vector<std::string>& files,

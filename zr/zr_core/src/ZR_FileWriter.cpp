@@ -668,10 +668,8 @@ bool staysInPlace(int folder, const std::string& name, const struct stat& old) {
     return old.st_nlink > 1 || isMountPoint(folder, name, old);
 }
 
-}  // namespace
-
-std::string writeFileWhole(const std::string& path,
-                           const std::function<void(std::ostream& file)>& write) {
+std::string saveWhole(const std::string& path,
+                      const std::function<void(std::ostream& file)>& write) {
     std::string content;
     const Landing landing = land(path);
     if (landing.isThrough) {
@@ -779,6 +777,19 @@ std::string writeFileWhole(const std::string& path,
     }
     syncFolder(folder);
     return "";
+}
+
+}  // namespace
+
+std::string writeFileWhole(const std::string& path,
+                           const std::function<void(std::ostream& file)>& write) {
+    // A save that succeeds leaves errno as the caller had it, whatever failed on the way.
+    const int outerError = errno;
+    std::string error = saveWhole(path, write);
+    if (error.empty()) {
+        errno = outerError;
+    }
+    return error;
 }
 
 }  // namespace ZR

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "TestFiles.h"
@@ -111,15 +112,17 @@ TEST(FileUtils, ReadsOnlyRegularFilesOfBoundedSize) {
 TEST(FileUtils, CreatesParentDirectoriesAndLogsOnlyFailures) {
     const Testing::TempDirectory directory;
     const Testing::LogCapture log;
-    createParentDirectories(directory.path("a//b/file"));
-    createParentDirectories("/file");
-    createParentDirectories("file");
+    const std::string obstacle = directory.write("obstacle", "");
+    // Made, there already, nothing to make, and refused: the caller's errno stays in each.
+    const std::string paths[] = {directory.path("a//b/file"), directory.path("a/b/file"), "/file",
+                                 "file", obstacle + "/file"};
+    for (const std::string& path : paths) {
+        errno = ENOTEMPTY;
+        createParentDirectories(path);
+        EXPECT_EQ(errno, ENOTEMPTY) << path;
+    }
     EXPECT_TRUE(isDirectory(directory.path("a/b")));
     EXPECT_FALSE(isFileExists(directory.path("a/b/file")));
-    EXPECT_EQ(log.text(), "");
-
-    const std::string obstacle = directory.write("obstacle", "");
-    createParentDirectories(obstacle + "/file");
     EXPECT_EQ(log.text(), "Failed to create directory " + obstacle);
 }
 

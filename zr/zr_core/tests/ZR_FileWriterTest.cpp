@@ -898,5 +898,20 @@ TEST_F(FileWriter, KeepsTheInodeFlagsOfAFile) {
     }
 }
 
+TEST_F(FileWriter, LeavesErrnoAsItWasAfterASave) {
+    constexpr int OUTER_ERROR = ENOTEMPTY;
+    PipeReader pipe;
+    const std::string linked = directory.write("linked", "old");
+    ASSERT_EQ(link(linked.c_str(), directory.path("link").c_str()), 0);
+    const std::string paths[] = {
+        directory.path("new"), directory.write("old", "old"), linked, pipe.path(), "/dev/null",
+    };
+    for (const std::string& path : paths) {
+        errno = OUTER_ERROR;
+        EXPECT_EQ(save(path), "");
+        EXPECT_EQ(errno, OUTER_ERROR) << path;
+    }
+}
+
 }  // namespace
 }  // namespace ZR

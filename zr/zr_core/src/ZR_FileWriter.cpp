@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -455,10 +454,27 @@ bool giveOwner(int file, const struct stat& old) {
            fchown(file, old.st_uid, old.st_gid) == 0;
 }
 
+/// A small file of the system, read whole through a descriptor that no program run later
+/// inherits; empty when it cannot be read.
+std::string readSystemFile(const char* path) {
+    const Descriptor file(open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    std::string text;
+    char chunk[4096];
+    while (file.get() >= 0) {
+        const ssize_t count = read(file.get(), chunk, sizeof(chunk));
+        if (count > 0) {
+            text.append(chunk, static_cast<size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return text;
+}
+
 /// A number that the system gives in the process's status, in `base`; false when it cannot be
 /// read.
 bool readProcessStatus(const char* field, int base, unsigned long long& value) {
-    std::ifstream status(PROCESS_STATUS);
+    std::istringstream status(readSystemFile(PROCESS_STATUS));
     const size_t length = std::strlen(field);
     for (std::string line; std::getline(status, line);) {
         if (line.compare(0, length, field) == 0) {

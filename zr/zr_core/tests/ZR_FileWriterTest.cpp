@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
 #include <linux/fs.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -14,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -911,6 +915,56 @@ TEST_F(FileWriter, LeavesErrnoAsItWasAfterASave) {
         EXPECT_EQ(save(path), "");
         EXPECT_EQ(errno, OUTER_ERROR) << path;
     }
+}
+
+/// Lets the process open a file only with close-on-exec, and ends it at any other open.
+bool allowOnlyCloseOnExecOpens() {
+#ifdef __NR_open
+    constexpr uint32_t OPEN = __NR_open;
+#else
+    constexpr uint32_t OPEN = __NR_openat;
+#endif
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, OPEN, 2, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_STMT(BPF_JMP | BPF_JA, 1),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CLOEXEC, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST_F(FileWriter, OpensNothingThatAProgramItRunsWouldInherit) {
+    PipeReader pipe;
+    const std::string linked = directory.write("linked", "old");
+    ASSERT_EQ(link(linked.c_str(), directory.path("link").c_str()), 0);
+    const std::string setId = directory.write("set id", "old");
+    ASSERT_EQ(chmod(setId.c_str(), 04755), 0);
+    // A new file and a set-ID one are given their modes from what /proc tells of the process.
+    const std::string paths[] = {
+        directory.path("new"), directory.write("old", "old"), setId, linked, pipe.path(),
+    };
+    const std::string result = inChild([&] {
+        if (!allowOnlyCloseOnExecOpens()) {
+            return std::string("cannot filter");
+        }
+        std::string errors;
+        for (const std::string& path : paths) {
+            errors += save(path);
+        }
+        return errors;
+    });
+    if (result == "cannot filter") {
+        GTEST_SKIP() << "needs seccomp to watch the opens";
+    }
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(readFile(setId), NEW_CONTENT);
 }
 
 }  // namespace

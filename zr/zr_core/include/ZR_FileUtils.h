@@ -60,8 +60,8 @@ void createParentDirectories(const std::string& path);
 ///
 /// Replaced: a regular file, or one that does not exist yet, in a folder that takes a new file.
 /// The content goes into a new file beside it, which takes the old one's place once it is whole
-/// and on disk, with the old one's owner, group, mode and the inode flags that chattr sets (such as
-/// no dump or no access time) with its project; the set-user-ID bit, and the
+/// and on disk, with the old one's owner, group and mode, and with the inode flags that chattr
+/// sets (such as no dump or no access time) and its project; the set-user-ID bit, and the
 /// set-group-ID bit of a file that its group may run, are dropped as a write drops them, unless
 /// the saver may keep them. A failure, such as a full disk or the size limit, leaves the old file
 /// as it was, and a reader meets the old file or the new one, never a part. A file that did not
@@ -71,8 +71,9 @@ void createParentDirectories(const std::string& path);
 /// symbolic link is followed and the file it names is replaced.
 ///
 /// Written in place, where a new file could not be to the host what the old one was:
-/// - a path that is, or leads through, an open descriptor ("/dev/stdout", "/dev/fd/N",
-///   "/proc/self/fd/N"), its name read as the system reads it ("/dev/fd/01" names none). A
+/// - a path that names an open descriptor, itself or through its links ("/dev/stdout",
+///   "/dev/fd/N", "/proc/self/fd/N"), its name read as the system reads it ("/dev/fd/01" names
+///   none); a file in the folder of a descriptor ("/proc/self/fd/N/file") is that folder's. A
 ///   descriptor of this process open for writing, in whatever PID namespace, gets the content
 ///   where it stands, or at the end where it appends, so that what the process wrote before and
 ///   writes after stays; a regular file behind it gets the content only once the room for it is

@@ -146,30 +146,32 @@ int descriptorNumber(const std::string& name) {
     return isDecimal ? std::stoi(name) : -1;
 }
 
-/// Where a save to a path lands, found one name at a time from folder descriptors as the system
-/// finds it: a relative link is read in its own folder, so that no joined path grows past what a
-/// path may hold.
+/// Where a save to a path lands, found from folder descriptors as the system finds it: a link is
+/// read in the folder that holds it, so that no joined path grows past what a path may hold.
 struct Landing {
     /// The folder of the last name, and that name once every link on it is followed.
     Descriptor folder;
     std::string name;
-    /// Whether the path is, or leads through, an entry of a folder of descriptors.
+    /// Whether that name is an entry of a folder of descriptors.
     bool isThrough = false;
-    /// The descriptor of this process that the whole path names; -1 for any other.
+    /// The descriptor of this process that the path names; -1 for any other.
     int own = -1;
     /// Why the path leads nowhere, such as a loop of links; 0 where it lands.
     int error = 0;
 };
 
-/// Takes the next name of `names` from `at` and moves `at` past it; false when none is left.
-bool takeName(const std::string& names, size_t& at, std::string& name) {
-    const size_t start = names.find_first_not_of('/', at);
-    if (start == std::string::npos) {
-        return false;
+/// Splits a path into the folder that an open would look in and the last name: "a/b/" gives "a/"
+/// and "b", "/x" gives "/" and "x", "x" gives "." and "x".
+void splitPath(const std::string& path, std::string& folder, std::string& name) {
+    const size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos) {
+        folder = path.empty() ? "." : "/";
+        name.clear();
+        return;
     }
-    at = std::min(names.find('/', start), names.size());
-    name = names.substr(start, at - start);
-    return true;
+    const size_t slash = path.rfind('/', end);
+    folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    name = path.substr(slash + 1, end - slash);
 }
 
 /// The text of a link; returns the error, or 0.
@@ -186,61 +188,46 @@ int readLink(int folder, const std::string& name, std::string& text) {
     return 0;
 }
 
-/// Follows the path as an open does, counting every link on the way, and stops at the first
-/// entry of a folder of descriptors: its links name open files, not paths.
+/// Follows the links of the last name one at a time, counting them as the system does; the
+/// system finds each folder on the way, with the links in it. Stops at an entry of a folder of
+/// descriptors: its links name open files, not paths.
 Landing land(const std::string& path) {
     Landing landing;
-    landing.folder = Descriptor(open(path.compare(0, 1, "/") == 0 ? "/" : ".", FOLDER_FLAGS));
-    std::string names = path;
-    size_t at = 0;
-    int links = 0;
-    std::string name;
-    while (landing.folder.get() >= 0 && takeName(names, at, name)) {
+    std::string folderPath;
+    splitPath(path, folderPath, landing.name);
+    bool namesFolder = !path.empty() && path.back() == '/';
+    landing.folder = Descriptor(open(folderPath.c_str(), FOLDER_FLAGS));
+    for (int links = 0; landing.folder.get() >= 0;) {
         const int folder = landing.folder.get();
-        const bool isLast = names.find_first_not_of('/', at) == std::string::npos;
-        landing.name = name;
         struct stat status {};
-        const bool isFound = fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-        const int lookError = isFound ? 0 : errno;
+        const bool isFound =
+            fstatat(folder, landing.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
         const bool isLink = isFound && S_ISLNK(status.st_mode);
-        const bool isProc = isOnProc(folder);
-        const DescriptorFolder kind = isProc ? classifyProcFolder(folder) : DescriptorFolder::NONE;
         if (isLink && ++links > MAX_LINKS_FOLLOWED) {
             landing.error = ELOOP;
             return landing;
         }
+        const DescriptorFolder kind =
+            isOnProc(folder) ? classifyProcFolder(folder) : DescriptorFolder::NONE;
         if (kind != DescriptorFolder::NONE) {
             landing.isThrough = true;
-            if (kind == DescriptorFolder::OWN && isFound && at == names.size()) {
-                landing.own = descriptorNumber(name);
+            if (kind == DescriptorFolder::OWN && isFound && !namesFolder) {
+                landing.own = descriptorNumber(landing.name);
             }
-            return landing;
-        }
-        if (!isFound || (!isLink && isLast)) {
-            // A new file, or a path on which the system stops too.
-            landing.error = isLast ? 0 : lookError;
             return landing;
         }
         if (!isLink) {
-            landing.folder = Descriptor(openat(folder, name.c_str(), FOLDER_FLAGS));
-        } else if (isProc && !isLast) {
-            // A link of /proc, such as "self" or "cwd", leads where its text need not say.
-            landing.folder = Descriptor(openat(folder, name.c_str(), FOLDER_FLAGS));
-        } else {
-            std::string text;
-            if ((landing.error = readLink(folder, name, text)) != 0) {
-                return landing;
-            }
-            names = text + names.substr(at);
-            at = 0;
-            if (text.front() == '/') {
-                landing.folder = Descriptor(open("/", FOLDER_FLAGS));
-            }
+            return landing;  // A file, a folder or a new name.
         }
+        std::string text;
+        if ((landing.error = readLink(folder, landing.name, text)) != 0) {
+            return landing;
+        }
+        namesFolder = text.back() == '/';
+        splitPath(text, folderPath, landing.name);
+        landing.folder = Descriptor(openat(folder, folderPath.c_str(), FOLDER_FLAGS));
     }
-    if (landing.folder.get() < 0) {
-        landing.error = errno;
-    }
+    landing.error = errno;
     return landing;
 }
 
@@ -688,14 +675,18 @@ std::string saveWhole(const std::string& path,
                       const std::function<void(std::ostream& file)>& write) {
     std::string content;
     const Landing landing = land(path);
+    // The system follows the path too, and refuses what it would refuse to open: a link that
+    // another user made in a sticky folder, a path too long, a folder, more links than it follows
+    // with those in the folders on the way.
+    struct stat reachedStatus {};
+    int reachError = reach(path, reachedStatus);
     if (landing.isThrough) {
+        if (reachError != 0) {
+            return failure("cannot open file ", path, reachError);
+        }
         return makeContent(write, content) ? writeThroughDescriptor(path, landing.own, content)
                                            : failure("cannot write file ", path, 0);
     }
-    // The system follows the path too, and refuses what it would refuse to open: a link that
-    // another user made in a sticky folder, a path too long, a folder.
-    struct stat reachedStatus {};
-    int reachError = reach(path, reachedStatus);
     const bool isFolderPath = !path.empty() && path.back() == '/' && reachError == ENOENT;
     if (isFolderPath || (reachError == 0 && S_ISDIR(reachedStatus.st_mode))) {
         return failure("cannot open file ", path, EISDIR);

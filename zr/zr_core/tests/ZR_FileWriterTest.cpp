@@ -808,12 +808,19 @@ TEST_F(FileWriter, TakesTheNameOfADescriptorAsAPlainOpenDoes) {
 TEST_F(FileWriter, FollowsLinksAsFarAsTheSystemDoes) {
     constexpr int MOST_LINKS = 40;
     const std::string target = directory.write("target", "old");
-    std::string previous = "target";
-    for (int link = 1; link <= MOST_LINKS + 1; ++link) {
-        const std::string name = "link" + std::to_string(link);
-        ASSERT_EQ(symlink(previous.c_str(), directory.path(name).c_str()), 0);
-        previous = name;
-    }
+    // A chain of links to `first`, named `prefix` and their number.
+    const auto chain = [&](const std::string& prefix, const std::string& first, int links) {
+        std::string previous = first;
+        for (int link = 1; link <= links; ++link) {
+            const std::string name = prefix + std::to_string(link);
+            ASSERT_EQ(symlink(previous.c_str(), directory.path(name).c_str()), 0);
+            previous = name;
+        }
+    };
+    chain("link", "target", MOST_LINKS + 1);
+    // The system counts "self" and the descriptor's own entry too.
+    PipeReader pipe;
+    chain("pipe", pipe.path(), MOST_LINKS - 1);
     // A relative link whose folder and text together are longer than a path may be.
     constexpr size_t FOLDER_LENGTH = 2838;
     constexpr size_t TEXT_LENGTH = 1459;
@@ -834,10 +841,13 @@ TEST_F(FileWriter, FollowsLinksAsFarAsTheSystemDoes) {
         directory.write(folder.substr(directory.path().size() + 1) + "/target", "old");
     ASSERT_EQ(symlink(text.c_str(), (folder + "/link").c_str()), 0);
 
-    const std::string tooMany = directory.path("link41");
+    const auto tooMany = [&](const std::string& name) {
+        return "cannot open file " + directory.path(name) +
+               "\nError: Too many levels of symbolic links";
+    };
     const std::pair<std::string, std::string> cases[] = {
-        {directory.path("link40"), ""},
-        {tooMany, "cannot open file " + tooMany + "\nError: Too many levels of symbolic links"},
+        {directory.path("link40"), ""}, {directory.path("link41"), tooMany("link41")},
+        {directory.path("pipe38"), ""}, {directory.path("pipe39"), tooMany("pipe39")},
         {folder + "/link", ""},
     };
     for (const auto& [path, error] : cases) {
@@ -848,6 +858,7 @@ TEST_F(FileWriter, FollowsLinksAsFarAsTheSystemDoes) {
         EXPECT_TRUE(S_ISLNK(statusOf(path).st_mode));
     }
     EXPECT_EQ(readFile(target), directory.path("link40"));
+    EXPECT_EQ(pipe.received(), directory.path("pipe38"));
     EXPECT_EQ(readFile(far), folder + "/link");
     EXPECT_EQ(listNames(folder), (std::vector<std::string>{"link", "target"}));
 }

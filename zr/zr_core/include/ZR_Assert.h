@@ -85,9 +85,14 @@ bool lacksPixels(const T&) {
         ZR_CHECK_PIXELS(image);                                                                \
     } while (false)
 
-#define ZR_CHECK_COLOR_MODE(image, mode)                                                   \
-    ZR_ASSERT_AS((image).colorMode() == (mode), "(" #image ").colorMode() == (" #mode ")", \
-                 "have " << (image).colorMode() << ", but need " << (mode))
+/// The mode, and then that an image of an area has pixels: an operation reads or writes what it
+/// asks the mode of.
+#define ZR_CHECK_COLOR_MODE(image, mode)                                                       \
+    do {                                                                                       \
+        ZR_ASSERT_AS((image).colorMode() == (mode), "(" #image ").colorMode() == (" #mode ")", \
+                     "have " << (image).colorMode() << ", but need " << (mode));               \
+        ZR_CHECK_PIXELS(image);                                                                \
+    } while (false)
 
 #define ZR_CHECK_SIZE(image, needed)                                                 \
     ZR_ASSERT_AS((image).size() == (needed), "(" #image ").size() == (" #needed ")", \
@@ -97,10 +102,13 @@ bool lacksPixels(const T&) {
 /// first made in them; without, it is written as it is. Refuses one object, pixel bytes that are
 /// both read and written, and a reference to pixels that making the target would free. The
 /// explanation reads "cannot work in place: source <how> target". First refuses a source that has
-/// an area but no pixels.
+/// an area but no pixels, and a target written as it is that has none, even when they are one; a
+/// target that is made (a size and a mode given) gets pixels of its own, so it is not asked.
 #define ZR_CHECK_DISTINCT(source, target, ...)                                                \
     do {                                                                                      \
         ZR_CHECK_PIXELS(source);                                                              \
+        __VA_OPT__(if (false))                                                                \
+        ZR_CHECK_PIXELS(target);                                                              \
         const char* const zrConflict =                                                        \
             ::ZR::detail::inPlaceConflict(source, target __VA_OPT__(, ) __VA_ARGS__);         \
         ZR_ASSERT_AS(!zrConflict, "distinct(" #source ", " #target ")",                       \

@@ -14,6 +14,8 @@ void applyFilter(const Image& source, Image& target, const Image& filter);
 
 /// Adds `coef` and the correlation at `step` to `dst`. A 3 x 3 kernel at step 1 leaves `tmpImg`
 /// alone and takes a `dst` that is larger than the result; otherwise both have the result's size.
+/// Asserts, before it writes anything, on an image of an area without pixels (a header), be it the
+/// source, `dst`, the kernel or the scratch image, which is asked even where it is not used.
 void applyFilterAdd(const Image& srcImg, Image& dst, const Image& filter, Image& tmpImg, float coef,
                     int step);
 

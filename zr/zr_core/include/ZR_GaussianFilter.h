@@ -35,6 +35,7 @@ public:
     /// Filters `rect`, the whole source for one without area, as if it were an image of its own,
     /// into the same place of `destination`. That may be the source, or not created yet: then it
     /// gets the source's size and mode, and its pixels outside `rect` are left uninitialised.
+    /// Asserts on a source or a created destination of an area without pixels (a header).
     void apply(const Image& source, Image& destination, const Rect& rect = Rect());
 
 private:

@@ -51,8 +51,9 @@ public:
     /// changing nothing, on null `data` for an image with pixels.
     void createRef(uchar* data, const Size& size, ColorMode colorMode);
     void createRef(uchar* data, const Size& size, ColorMode colorMode, unsigned int stripLength);
-    /// Becomes a view that keeps the buffer of `image` alive. Asserts that `rect` lies inside
-    /// `image` and is not empty.
+    /// Becomes a view that keeps the buffer of `image` alive. Asserts, changing nothing, unless
+    /// `image` is created and has pixels (a header has none to view) and `rect` lies inside it and
+    /// is not empty.
     void createRef(const Image& image, const Rect& rect);
     void createRef(const Image& image);
 

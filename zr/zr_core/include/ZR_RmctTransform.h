@@ -25,7 +25,8 @@ const uchar* getNumbits256();
 void bitDiff(const Image& source1, const Image& source2, Image& destination,
              const Rect& rect = Rect());
 
-/// The number of differing bits in two windows, `width` bytes wide, with the given corners.
+/// The number of differing bits in two windows, `width` bytes wide, with the given corners. Asserts
+/// on a window outside an image and on an image without pixels.
 int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x2, int y2,
                int width, int height);
 /// For two whole images of one mode and size, every byte of a pixel counted.

@@ -20,6 +20,7 @@ std::vector<std::pair<std::string, Image>> DebugImages::debugImages_;
 
 void DebugImages::add(const Image& image, const std::string& name, int zoom) {
     ZR_ASSERT_GE(zoom, 0);
+    ZR_CHECK_PIXELS(image);
     if (zoom == 1) {
         debugImages_.emplace_back(name, image);
         return;

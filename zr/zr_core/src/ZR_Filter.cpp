@@ -128,6 +128,8 @@ void applyFilterAdd(const Image& srcImg, Image& dst, const Image& filter, Image&
     } else {
         ZR_CHECK_SIZE(tmpImg, size);
         CHECK_PACKED(tmpImg, "tmpImg");
+        // Its mode is asked only after the scratch image is written, but a header would not be.
+        ZR_CHECK_PIXELS(dst);
     }
     // The fast path leaves the scratch image alone.
     if (!areAligned({&srcImg, &filter, &dst}) || !(fast || isAligned(tmpImg))) {
@@ -154,6 +156,11 @@ void applyFilterAdd(const Image& srcImg, Image& dst, const Image& filter, Image&
 void applyFilterAdd(const Image& srcImg, Image& dst0, Image& dst1, const Image& filter0,
                     const Image& filter1, Image& tmpImg0, Image& tmpImg1, float coef0, float coef1,
                     int step) {
+    // Before either path writes anything, though a path may not use all.
+    ZR_CHECK_PIXELS(dst0);
+    ZR_CHECK_PIXELS(dst1);
+    ZR_CHECK_PIXELS(filter1);
+    ZR_CHECK_PIXELS(tmpImg1);
     ZR_CHECK_COLOR_MODE(srcImg, COLOR_MODE_FLOAT);
     ZR_CHECK_COLOR_MODE(filter0, COLOR_MODE_FLOAT);
     ZR_CHECK_COLOR_MODE(tmpImg0, COLOR_MODE_FLOAT);

@@ -115,9 +115,12 @@ void GaussianFilter::init(int size, float sigma) {
 }
 
 void GaussianFilter::apply(const Image& source, Image& destination, const Rect& rect) {
+    ZR_CHECK_PIXELS(source);
     if (!destination.isCreated()) {
         destination.create(source.size(), source.colorMode());
     }
+    // A created destination is written as it is.
+    ZR_CHECK_PIXELS(destination);
     Image from;
     Image to;
     from.createRef(source, wholeIfNoArea(rect, source));

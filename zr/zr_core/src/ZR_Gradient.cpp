@@ -105,6 +105,7 @@ void SobelGradient(const Image& source, Image& target) {
 }
 
 void SobelGradientInRect(const Image& source, Image& target, const Rect& rect) {
+    ZR_CHECK_PIXELS(source);
     ZR_CHECK_COLOR_MODE(target, COLOR_MODE_GRADIENT);
     ZR_CHECK_SIZE(target, source.size());
     zero(target);
@@ -144,6 +145,7 @@ void robertCross(const Image& source, Image& target) {
 }
 
 void thinGradients(Image& gradient) {
+    ZR_CHECK_PIXELS(gradient);
     // Pixels are walked two bytes at a time, so an image of narrower pixels would be read and
     // written past the end of its rows. One without inner pixels is left alone, whatever its mode.
     ZR_ASSERT(gradient.depth() >= GRADIENT_DEPTH || innerRect(gradient).isEmpty(),

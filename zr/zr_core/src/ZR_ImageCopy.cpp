@@ -64,6 +64,7 @@ void copyImage(const Image& source, Image& target, const Rect& rect) {
 }
 
 void copyImageBorder(const Image& source, Image& target, const Rect& rect) {
+    ZR_CHECK_PIXELS(source);
     const Rect innerRect = rect.intersection(source.rect());
     const ColorMode colorMode = source.colorMode();
     Image original;  // Keeps the pixels, should `target` be `source` itself.

@@ -27,8 +27,11 @@
 namespace ZR {
 
 /// Each pixel is read before it is written, so the target may hold the very pixels of the source;
-/// any other overlap, or a change of mode that replaces the buffer of the source, is refused.
+/// any other overlap, or a change of mode that replaces the buffer of the source, is refused. A
+/// source without pixels is refused first: two headers have the same null pixels, and a header
+/// given as its own target would be made and then read.
 inline void checkTarget(const Image& source, const Image& target, ColorMode targetMode) {
+    ZR_CHECK_PIXELS(source);
     const bool samePixels = source.colorMode() == targetMode && target.colorMode() == targetMode &&
                             source.size() == target.size() && source.data() == target.data() &&
                             source.pitch() == target.pitch();

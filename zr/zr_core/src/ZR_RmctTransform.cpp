@@ -177,6 +177,9 @@ void bitDiff(const Image& source1, const Image& source2, Image& destination, con
     if (area.isEmpty()) {
         return;
     }
+    ZR_CHECK_PIXELS(source1);
+    ZR_CHECK_PIXELS(source2);
+    ZR_CHECK_PIXELS(destination);
     for (const Image* image : {&source1, &source2, &std::as_const(destination)}) {
         ZR_CHECK_FOR_CREATION(*image);
         ZR_ASSERT_CONTAINS(image->rect(), area);
@@ -205,6 +208,8 @@ int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x
     ZR_ASSERT(
         holdsWindow(source1, x1, y1, width, height) && holdsWindow(source2, x2, y2, width, height),
         "window of " << Size(width, height) << " is out of an image");
+    ZR_CHECK_PIXELS(source1);
+    ZR_CHECK_PIXELS(source2);
     uint32_t sum = 0;
     for (int j = 0; j < height; ++j) {
         sum += bitDiffRowSum(width, source1.data(x1, y1 + j), source2.data(x2, y2 + j));
@@ -215,7 +220,6 @@ int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x
 int bitDiffSum(const Image& source1, const Image& source2) {
     ZR_CHECK_COLOR_MODE(source1, (source2).colorMode());
     ZR_CHECK_SIZE(source1, (source2).size());
-    ZR_CHECK_PIXELS(source1);
     ZR_CHECK_PIXELS(source2);
     return bitDiffSum(source1, source2, 0, 0, 0, 0, source1.width() * source1.depth(),
                       source1.height());

@@ -52,6 +52,8 @@ void transposeRgb(Image& source, Image& target) {
 }  // namespace
 
 void Vectorize::bilinearScale(const Image& source, Image& target) {
+    ZR_CHECK_PIXELS(source);
+    ZR_CHECK_PIXELS(target);
     ZR_ASSERT_EQ(source.depth(), target.depth());
     Image& src = const_cast<Image&>(source);
     switch (source.colorMode()) {

@@ -26,10 +26,12 @@ void bitDiff(const Image& source1, const Image& source2, Image& destination,
              const Rect& rect = Rect());
 
 /// The number of differing bits in two windows, `width` bytes wide, with the given corners. Asserts
-/// on a window outside an image and on an image without pixels.
+/// on a window outside an image, on an image without pixels, and on a window of more than
+/// `INT_MAX / 8` bytes, whose count could pass the range of the `int` it returns.
 int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x2, int y2,
                int width, int height);
-/// For two whole images of one mode and size, every byte of a pixel counted.
+/// For two whole images of one mode and size, every byte of a pixel counted. Asserts as above, so
+/// on images of more than `INT_MAX / 8` bytes: RGBA of 8192 x 8192 holds one byte too many.
 int bitDiffSum(const Image& source1, const Image& source2);
 
 }  // namespace ZR

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "ZR_Assert.h"
 #include "ZR_Draw.h"
+#include "ZR_Math.h"
 #include "ZR_Neon.h"
 #include "ZR_Pixels.h"
 
@@ -16,6 +18,8 @@ constexpr int NEIGHBOURS = 8;
 /// More than rounding needs: a flat patch with a little noise keeps the code 0.
 constexpr int THRESHOLD_BIAS = 20;
 constexpr int LANES = 16;
+/// Eight bits a byte: the most bytes whose differing bits an `int` counts, whatever they are.
+constexpr int64_t MAX_COUNTED_BYTES = maxValue<int>() / 8;
 
 using Offsets = std::array<int, NEIGHBOURS>;
 
@@ -210,6 +214,9 @@ int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x
         "window of " << Size(width, height) << " is out of an image");
     ZR_CHECK_PIXELS(source1);
     ZR_CHECK_PIXELS(source2);
+    ZR_ASSERT(int64_t{width} * height <= MAX_COUNTED_BYTES,
+              "window of " << Size(width, height) << " bytes may differ in more bits than an int "
+                           << "counts");
     uint32_t sum = 0;
     for (int j = 0; j < height; ++j) {
         sum += bitDiffRowSum(width, source1.data(x1, y1 + j), source2.data(x2, y2 + j));

@@ -1,6 +1,8 @@
 #include "ZR_RmctTransform.h"
 
 #include <bitset>
+#include <cstdint>
+#include <vector>
 
 #include "TestImages.h"
 #include "TestLog.h"
@@ -95,6 +97,48 @@ TEST(Rmct, CountsDifferingBitsInEveryByteOfWiderPixels) {
     EXPECT_ASSERTION(bitDiff(bgr, bgr, mono), "bytes a pixel");
     Image wide = bgr;
     EXPECT_ASSERTION(bitDiff(mono, mono, wide), "bytes a pixel");
+}
+
+/// Rows `pitch` bytes apart in one shared buffer, so that images too large to allocate twice can be
+/// counted: every row holds the same bytes.
+struct RepeatedRows {
+    std::vector<uchar> row;
+    Image image;
+
+    RepeatedRows(const Size& size, ColorMode mode, uchar value)
+        : row(static_cast<size_t>(size.width) * depth(mode), value) {
+        image.createRef(row.data(), size, mode, 0);
+    }
+};
+
+// The count of bits that differ is refused where an int might not hold it, and exact up to there.
+TEST(Rmct, CountsDifferingBitsUpToTheEndOfAnInt) {
+    struct Case {
+        ColorMode mode;
+        Size size;
+        int64_t count;  // -1: refused.
+    };
+    const Case cases[] = {
+        {COLOR_MODE_RGBA, Size(8192, 8192), -1},
+        {COLOR_MODE_MONO, Size(16384, 16384), -1},
+        // 16383 x 16385 bytes is INT_MAX / 8.
+        {COLOR_MODE_MONO, Size(16383, 16385), int64_t{16383} * 16385 * 8},
+        {COLOR_MODE_RGBA, Size(2048, 8192), int64_t{2048} * 8192 * 4 * 8},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.size << " " << row.mode);
+        const RepeatedRows zeros(row.size, row.mode, 0x00);
+        const RepeatedRows ones(row.size, row.mode, 0xff);
+        if (row.count < 0) {
+            EXPECT_ASSERTION(bitDiffSum(zeros.image, ones.image), "more bits than an int counts");
+            const int bytes = row.size.width * depth(row.mode);
+            EXPECT_ASSERTION(
+                bitDiffSum(zeros.image, ones.image, 0, 0, 0, 0, bytes, row.size.height),
+                "more bits than an int counts");
+        } else {
+            EXPECT_EQ(bitDiffSum(zeros.image, ones.image), row.count);
+        }
+    }
 }
 
 TEST(Rmct, CountsDifferingBitsInPlaceOrBesideButNotShifted) {

@@ -138,6 +138,10 @@ void PatternDetector::setData(const ZR::RmctPyramid& rmctPyramid, const ZR::Imag
                               const ZR::Image* motionIntegral,
                               const ZR::RmctPyramid* motionPyramid) {
     ZR::checkColorMode(integral, ZR::COLOR_MODE_INTEGRAL);
+    // Before anything changes; the layers check it again, if there are any.
+    if (motionIntegral) {
+        ZR_CHECK_PIXELS(*motionIntegral);
+    }
     setPyramid(rmctPyramid, motionPyramid);
     if (motionIntegral) {
         ZR_ASSERT(motionIntegral->rect().area() > 0, "");

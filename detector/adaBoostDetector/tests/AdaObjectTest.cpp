@@ -28,6 +28,12 @@ TEST(AdaObject, BecomesALocationOfItsTruncatedSize) {
     EXPECT_FALSE(object.isSet());
 }
 
+TEST(AdaObject, RefusesToDrawIntoAnImageWithoutPixels) {
+    ZR::Image header;
+    header.createHeader({120, 120}, ZR::COLOR_MODE_MONO);
+    EXPECT_ASSERTION(hit(20, 20).draw(header, ZR::Color::WHITE, "", 1), "image has no pixels");
+}
+
 TEST(AdaObject, DrawsItsOutlineAndALabelBesideIt) {
     ZR::Image image = uniformImage({120, 120}, ZR::COLOR_MODE_MONO, 0);
     hit(20, 20).draw(image, ZR::Color::WHITE, "", 1);

@@ -315,6 +315,61 @@ TEST_F(CascadedClassifierTest, RefusesLayersOfOtherModes) {
     EXPECT_TRUE(objects.empty());
 }
 
+// Each layer image in turn a header of its size and mode: refused by name, by every scan, before a
+// pixel is read. The images are compact, as a header is, so that the scans behind `addMatches`
+// find the cascade activated for their rows.
+TEST_F(CascadedClassifierTest, RefusesLayerImagesWithoutPixels) {
+    const ZR::Size size = layer_.mono.size();
+    const ZR::Image images[] = {ZR::Image(layer_.rmct), ZR::Image(layer_.mono),
+                                ZR::Image(layer_.integral)};
+    const char* const names[] = {"rmct_ has no pixels", "mono_ has no pixels",
+                                 "integral_ has no pixels"};
+    const ZR::Rect corners(0, 0, size.width - WINDOW.width, size.height - WINDOW.height);
+    using Scan = std::function<void(const CascadedClassifier&, const ZR::Image* const*)>;
+    const auto scanOf = [&](auto member) -> Scan {
+        return [member, corners, this](const CascadedClassifier& cascade,
+                                       const ZR::Image* const* layer) {
+            AdaObjects objects;
+            (cascade.*member)(*layer[0], *layer[1], *layer[2], objects, corners,
+                              zoomLevel(layer_.zoom), 1);
+        };
+    };
+    const std::pair<const char*, Scan> scans[] = {
+        {"addMatches of a rect",
+         [&](const CascadedClassifier& cascade, const ZR::Image* const* layer) {
+             AdaObjects objects;
+             cascade.addMatches(*layer[0], *layer[1], *layer[2], objects, ZR::Rect(size),
+                                layer_.zoom, 1);
+         }},
+        {"addMatches",
+         [&](const CascadedClassifier& cascade, const ZR::Image* const* layer) {
+             AdaObjects objects;
+             cascade.addMatches(*layer[0], *layer[1], *layer[2], objects, layer_.zoom, 1);
+         }},
+        {"addMatchesStatic", scanOf(&CascadedClassifier::addMatchesStatic)},
+        {"addMatchesDynamic", scanOf(&CascadedClassifier::addMatchesDynamic)},
+    };
+    for (const auto& entry : scans) {
+        const char* const what = entry.first;
+        const Scan& scan = entry.second;
+        const bool dynamic = std::string(what) == "addMatchesDynamic";
+        const CascadedClassifier cascade = startingWith(
+            dynamic ? HandMade::stage(0, HandMade::haar({1, 2, 9, 8}, {}, indexVotes()))
+                    : randomStage(2, 1, 1));
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << what << ", " << names[i]);
+            AdaObjects objects;
+            cascade.addMatches(images[0], images[1], images[2], objects, layer_.zoom, 1);
+            const ZR::Image* layer[] = {&images[0], &images[1], &images[2]};
+            scan(cascade, layer);
+            ZR::Image header;
+            header.createHeader(images[i].size(), images[i].colorMode());
+            layer[i] = &header;
+            EXPECT_ASSERTION(scan(cascade, layer), names[i]);
+        }
+    }
+}
+
 TEST_F(CascadedClassifierTest, RefusesAScanOfImagesOrALevelThatItIsNotActivatedFor) {
     // Every window passes, and the features reach the far corner of the window: laid out for other
     // images, or scaled by a larger zoom, they read past these.

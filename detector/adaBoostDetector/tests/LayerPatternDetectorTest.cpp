@@ -307,6 +307,12 @@ TEST_F(LayerPatternDetectorTest, RefusesWhatItCannotScanWith) {
                      "have COLOR_MODE_MONO, but need COLOR_MODE_INTEGRAL");
     EXPECT_ASSERTION(layer_.setData(&data_.integral, &data_.rmctPyramid, 0, &frame_, nullptr),
                      "have COLOR_MODE_MONO, but need COLOR_MODE_INTEGRAL");
+    ZR::Image header;
+    header.createHeader(data_.integral.size(), ZR::COLOR_MODE_INTEGRAL);
+    EXPECT_ASSERTION(layer_.setData(&header, &data_.rmctPyramid, 0, nullptr, nullptr),
+                     "*integral has no pixels");
+    EXPECT_ASSERTION(layer_.setData(&data_.integral, &data_.rmctPyramid, 0, &header, nullptr),
+                     "*motionIntegral has no pixels");
     layer_ = LayerPatternDetector();
     EXPECT_ASSERTION(detect(), "LayerPatternDetector classifiers empty");
 }

@@ -23,6 +23,16 @@ protected:
     DetectorData data_;
 };
 
+TEST_F(PatternDetectorTest, RefusesIntegralImagesWithoutPixels) {
+    data_.compute(frame_, frame_.rect());
+    ZR::Image header;
+    header.createHeader(data_.integral.size(), ZR::COLOR_MODE_INTEGRAL);
+    EXPECT_ASSERTION(detector_.setData(data_.rmctPyramid, header, nullptr, nullptr),
+                     "image has no pixels");
+    EXPECT_ASSERTION(detector_.setData(data_.rmctPyramid, data_.integral, &header, nullptr),
+                     "motionIntegral has no pixels");
+}
+
 TEST_F(PatternDetectorTest, FindsPlaceSizeAngleAndSideOfEveryVariant) {
     const float angles[] = {0, 90, -180, -90};
     for (const int zoom : {1, 2, 4}) {

@@ -185,6 +185,8 @@ TEST(HogFeature, RefusesAnImageThatDoesNotHoldItsPart) {
     std::vector<ZR::uchar> memory(8 * 8 * CELL + 9 * CELL);
     ZR::Image squeezed;
     squeezed.createRef(memory.data(), {9, 9}, HOG, 8 * CELL);
+    ZR::Image header;
+    header.createHeader({9, 9}, HOG);
     const struct {
         const ZR::Image* image;
         const char* fragment;
@@ -193,6 +195,7 @@ TEST(HogFeature, RefusesAnImageThatDoesNotHoldItsPart) {
         {&narrow, "Size(8, 9) with rows 224 bytes apart is too small for Size(9, 9)"},
         {&low, "Size(9, 8) with rows 252 bytes apart is too small"},
         {&squeezed, "Size(9, 9) with rows 224 bytes apart is too small"},
+        {&header, "hog has no pixels: Size(9, 9)"},
     };
     for (const auto& each : cases) {
         EXPECT_ASSERTION(placed.stage.scoreHog(*each.image), each.fragment);

@@ -207,6 +207,9 @@ TEST(IntegralMean, AveragesThePartInsideTheImage) {
     EXPECT_EQ(ZR::integralMean(integral, {5, 5, 9, 9}), 0);
     const ZR::Image mono = uniformImage({16, 16}, ZR::COLOR_MODE_MONO, 1);
     EXPECT_ASSERTION(ZR::integralMean(mono, {0, 0, 15, 15}), "but need COLOR_MODE_INTEGRAL");
+    ZR::Image header;
+    header.createHeader(integral.size(), ZR::COLOR_MODE_INTEGRAL);
+    EXPECT_ASSERTION(ZR::integralMean(header, {0, 0, 2, 2}), "integral has no pixels");
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ struct DetectorData {
 
     void setPyramidParameters(float startZoom, int numLayers);
 
-    /// Takes a new MONO or BGR frame; asserts on any other mode.
+    /// Takes a new MONO or BGR frame; asserts, changing nothing, on any other mode and on a frame
+    /// without pixels.
     void computeBase(const ZR::Image& image);
     /// Computes the integral image and the pyramid inside `rect`; an empty one releases them.
     void compute(const ZR::Rect& rect);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ZR_Assert.h"
 #include "ZR_ColorSpaceConversion.h"
 #include "ZR_IntegralImage.h"
 #include "ZR_Matrix.h"
@@ -35,6 +36,7 @@ void DetectorData::setPyramidParameters(float startZoom, int numLayers) {
 }
 
 void DetectorData::computeBase(const ZR::Image& image) {
+    ZR_CHECK_PIXELS(image);
     if (mono.isCreated()) {
         prevMono = mono;
     }

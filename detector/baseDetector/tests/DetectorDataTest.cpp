@@ -33,6 +33,16 @@ TEST(DetectorData, KeepsCopiesOfThisFrameAndTheOneBefore) {
     EXPECT_ASSERTION(data.getImage(COLOR_MODE_YUV), "unsupported color mode: COLOR_MODE_YUV");
     EXPECT_ASSERTION(data.computeBase(rgb), "unsupported color mode: COLOR_MODE_RGB");
     EXPECT_ASSERTION(data.compute(first, Rect(0, 0, 7, 4)), "is out of Rect(0, 0, 6, 4)");
+    // A frame without pixels, before it replaces either copy.
+    const Image previous = data.prevMono;
+    for (const ColorMode mode : {COLOR_MODE_MONO, COLOR_MODE_BGR}) {
+        Image header;
+        header.createHeader(first.size(), mode);
+        EXPECT_ASSERTION(data.computeBase(header), "image has no pixels");
+        EXPECT_ASSERTION(data.compute(header, header.rect()), "image has no pixels");
+        EXPECT_SAME_BYTES(data.prevMono, previous);
+        EXPECT_SAME_BYTES(data.getImage(COLOR_MODE_MONO), mono);
+    }
 }
 
 TEST(DetectorData, ComputesInsideARectangleAndReleasesForAnEmptyOne) {

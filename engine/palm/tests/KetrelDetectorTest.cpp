@@ -84,6 +84,9 @@ TEST(KetrelDetector, WorkImageIsTheShrunkFrameTurnedUpright) {
     }
     EXPECT_ASSERTION(detector.setData(Image({4, 4}, COLOR_MODE_BGR), 0),
                      "have COLOR_MODE_BGR, but need COLOR_MODE_MONO");
+    Image header;
+    header.createHeader({64, 48}, COLOR_MODE_MONO);
+    EXPECT_ASSERTION(detector.setData(header, 0), "currentFrame has no pixels");
 }
 
 TEST(KetrelDetector, NeverWritesIntoAnEarlierFrame) {

@@ -46,6 +46,8 @@ public:
                                const ZR::RelativeLocation& location, const ZR::Size& size,
                                int index);
 
+    // These three assert on a map image of an area without pixels.
+
     /// Fills a MONO image with the values times 256, clamped, and returns the first strongest cell.
     static ZR::PointF denormHeatMap(const float* values, ZR::Image& heatMap);
     /// Moves `point` to the centroid of the 5 x 5 cells around it and writes the result; false,

@@ -193,6 +193,7 @@ void HeatMapPosition::useScratch(ZR::Image& image, const ZR::Size& size) {
 }
 
 ZR::PointF HeatMapPosition::denormHeatMap(const float* values, ZR::Image& heatMap) {
+    ZR_CHECK_PIXELS(heatMap);
     int best = 0;
     ZR::PointF peak;
     for (int y = 0; y < heatMap.height(); ++y) {
@@ -212,6 +213,7 @@ ZR::PointF HeatMapPosition::denormHeatMap(const float* values, ZR::Image& heatMa
 bool HeatMapPosition::heatMapToResult(const ZR::Image& heatMap,
                                       const ZR::RelativeLocation& location, ZR::PointF& point,
                                       float* result) const {
+    ZR_CHECK_PIXELS(heatMap);
     const ZR::Rect window = windowAt(REFINEMENT_WINDOW, toCell(point), heatMap);
     float sum = 0;
     ZR::PointF moment;
@@ -245,6 +247,7 @@ void HeatMapPosition::writeResult(const ZR::Image& heatMap, const ZR::RelativeLo
 
 void HeatMapPosition::searchPairPoints(ZR::PointF& first, ZR::PointF& second,
                                        const ZR::Image& secondHeatMap) const {
+    ZR_CHECK_PIXELS(secondHeatMap);
     // A window that misses the second map is empty, and so stands for the whole of it.
     int best = 0;
     for (int y = 0; y < firstHeatMap_.height(); ++y) {

@@ -38,6 +38,19 @@ TEST(HeatMapPosition, GivesTheCentroidAroundTheFirstStrongestCell) {
     }
 }
 
+TEST(HeatMapPosition, RefusesMapImagesWithoutPixels) {
+    ZR::Image header;
+    header.createHeader({8, 8}, ZR::COLOR_MODE_MONO);
+    const Floats values(64);
+    ZR::PointF point;
+    float result[3];
+    const HeatMapPosition layer = wholePatchDecoder({8, 8});
+    EXPECT_ASSERTION(HeatMapPosition::denormHeatMap(values.data(), header),
+                     "heatMap has no pixels");
+    EXPECT_ASSERTION(layer.heatMapToResult(header, {}, point, result), "heatMap has no pixels");
+    EXPECT_ASSERTION(layer.searchPairPoints(point, point, header), "secondHeatMap has no pixels");
+}
+
 TEST(HeatMapPosition, PlacesMapsInThePatchByItsWidth) {
     HeatMapPosition layer("x");
     EXPECT_ASSERTION(layer.addHeatmap({8, 8}, ZR::Rect(0, 0, 4, 4)), "Size(0, 0) == Size(0, 0)");

@@ -109,9 +109,9 @@ public:
     /// verifying modes, the `VerifiedState`.
     void detect(ZR::SharedPtr<ZR::StateAggregator>& aggregator) override;
 
-    // The mode routines. `location` is that of `patch`, which they may overwrite. Each runs the
-    // network and asserts that it has the outputs listed; those in brackets are optional. Positions
-    // and lengths come in patch pixels.
+    // The mode routines. `location` is that of `patch`, which they may overwrite. Each asserts on a
+    // patch of an area without pixels, runs the network and asserts that it has the outputs listed;
+    // those in brackets are optional. Positions and lengths come in patch pixels.
 
     /// Outputs: one score, or the logits of background and object. Resets a rejected location.
     void fixVerify(ZR::Image& patch, ZR::LocationState& location, bool& verified,

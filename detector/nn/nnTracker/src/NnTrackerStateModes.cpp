@@ -110,6 +110,7 @@ void NnTracker::fixSkeletonFromHeatMaps(ZR::Image& patch, ZR::LocationState& loc
 void NnTracker::findSkeletonPoints(const ZR::Image& patch, const Blob& heatMaps,
                                    std::vector<float>& scores,
                                    std::vector<ZR::PointF>& points) const {
+    ZR_CHECK_PIXELS(patch);
     scores.clear();
     points.clear();
     ZR_ASSERT_GT(heatMaps.size(), 0);
@@ -125,6 +126,7 @@ void NnTracker::findSkeletonPoints(const ZR::Image& patch, const Blob& heatMaps,
 
 void NnTracker::detectSkeleton(ZR::Image& patch, ZR::LocationState& location, float& score,
                                bool stereo) const {
+    ZR_CHECK_PIXELS(patch);
     std::vector<ZR::PointF>& points = states().get<ZR::SkeletonState>();
     std::vector<float>& scores = states().get<ZR::ScoresState>();
 
@@ -155,6 +157,7 @@ void NnTracker::stackSecondView(ZR::Image& patch, const ZR::ObjectLocation& loca
 }
 
 void NnTracker::handDisparity(ZR::Image& patch, ZR::LocationState& location, float& score) const {
+    ZR_CHECK_PIXELS(patch);
     // The strip begins where the patch does and runs on to the right.
     ZR::ObjectLocation stripLocation = location;
     stripLocation.center.x += location.size.width * (STRIP_PATCHES - 1) / 2;

@@ -1,6 +1,9 @@
 #include "NnTracker.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "TestAllocations.h"
 #include "TrackerTesting.h"
@@ -212,6 +215,49 @@ TEST(NnTracker, RefusesAModeWithoutRoutineAndAMissingNetwork) {
     EXPECT_ASSERTION(track(trackerOf(Mode::Value(16), answering({1})), HAND), "wrong type: 16");
     EXPECT_ASSERTION(track(trackerOf(Mode::VERIFIER, {}), HAND), "parameters_.nnDetector");
     EXPECT_ASSERTION(track(trackerOf(Mode::VERIFIER, new NnDetector), HAND), "Assertion");
+}
+
+// A frame, or a patch given to a mode routine, of an area without pixels.
+TEST(NnTracker, RefusesImagesWithoutPixels) {
+    ZR::Image header;
+    header.createHeader({100, 80}, ZR::COLOR_MODE_MONO);
+    NnTracker tracker = trackerOf(Mode::VERIFIER, answering({1, 1, 1, 1, 1, 1}));
+    ZR::LocationState location;
+    location = HAND;
+    bool verified = false;
+    float score = 0;
+    EXPECT_ASSERTION(tracker.detect(header, location, verified, score), "image has no pixels");
+
+    ZR::Image patch;
+    patch.createHeader({9, 5}, ZR::COLOR_MODE_MONO);
+    using Routine = std::function<void()>;
+    const std::pair<const char*, Routine> routines[] = {
+        {"fixVerify", [&] { tracker.fixVerify(patch, location, verified, score); }},
+        {"fixSVMVerify", [&] { tracker.fixSVMVerify(patch, location, verified, score, 0); }},
+        {"fixPosition", [&] { tracker.fixPosition(patch, location, score); }},
+        {"fixRegressionLocation", [&] { tracker.fixRegressionLocation(patch, location, score); }},
+        {"fixLocation", [&] { tracker.fixLocation(patch, location, score); }},
+        {"fixLocationAngle", [&] { tracker.fixLocationAngle(patch, location, score); }},
+        {"fixLocationSize", [&] { tracker.fixLocationSize(patch, location, score); }},
+        {"fixZoom", [&] { tracker.fixZoom(patch, location, score); }},
+        {"fixZoomAngle", [&] { tracker.fixZoomAngle(patch, location, score); }},
+        {"fixSide", [&] { tracker.fixSide(patch, location, score); }},
+        {"fixSkeletonFromHeatMaps",
+         [&] { tracker.fixSkeletonFromHeatMaps(patch, location, score); }},
+        {"detectSkeleton", [&] { tracker.detectSkeleton(patch, location, score, false); }},
+        {"handDisparity", [&] { tracker.handDisparity(patch, location, score); }},
+        {"detectMtCnn", [&] { tracker.detectMtCnn(patch, location, verified, score); }},
+        {"findSkeletonPoints",
+         [&] {
+             std::vector<float> scores;
+             std::vector<ZR::PointF> points;
+             tracker.findSkeletonPoints(patch, blobOf({1}), scores, points);
+         }},
+    };
+    for (const auto& entry : routines) {
+        SCOPED_TRACE(entry.first);
+        EXPECT_ASSERTION(entry.second(), "has no pixels");
+    }
 }
 
 TEST(NnTracker, IsNamedAfterItsNetworkExceptThroughTheBase) {

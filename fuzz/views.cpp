@@ -1,5 +1,6 @@
 // Image operations between views of one buffer: side by side, stacked, overlapping, a foreign
-// reference into the target, one image as both, and a header (a size without pixels) as either.
+// reference into the target, one image as both, and a header (a size without pixels) as either, as
+// both, or as the kernel or the scratch image of a filter.
 // Every call that the library takes must give what the same call gives into images of their own,
 // and a call between images that share no pixel byte must be taken whenever that one is.
 
@@ -12,10 +13,13 @@
 #include "ZR_ColorSpaceConversion.h"
 #include "ZR_Contrast.h"
 #include "ZR_Draw.h"
+#include "ZR_Filter.h"
+#include "ZR_GaussianFilter.h"
 #include "ZR_Halving.h"
 #include "ZR_ImageTransform.h"
 #include "ZR_IntegralImage.h"
 #include "ZR_MedianFilter.h"
+#include "ZR_Random.h"
 #include "ZR_ResizeImage.h"
 #include "ZR_RmctTransform.h"
 #include "ZR_RotateAndZoom.h"
@@ -41,6 +45,18 @@ Image patterned(const Image& source, ZR::uchar seed) {
     return image;
 }
 
+/// A float image of `size` with every pixel `value`, or a header of that size.
+Image floats(const ZR::Size& size, float value, bool header) {
+    Image image;
+    if (header) {
+        image.createHeader(size, ZR::COLOR_MODE_FLOAT);
+        return image;
+    }
+    image.create(size, ZR::COLOR_MODE_FLOAT);
+    ZR::fill(image, value);
+    return image;
+}
+
 /// Each takes its parameters from the input before it runs. `packedSource` tells one that refuses
 /// a source whose rows have gaps.
 Operation chooseOperation(Choices& choices, bool& packedSource) {
@@ -51,6 +67,17 @@ Operation chooseOperation(Choices& choices, bool& packedSource) {
     const auto coordinate = [&choices] { return choices.byte() % (MAX_SIDE + 8) - 4; };
     const ZR::Rect rect{coordinate(), coordinate(), coordinate(), coordinate()};  // In order.
     const ZR::Point point{coordinate(), coordinate()};
+    const bool headerKernel = choices.byte() % 4 == 0;
+    const bool headerScratch = choices.byte() % 4 == 0;
+    const int step = choices.byte() % 2 + 1;
+    const int kernelSide = choices.byte() % 2 == 0 ? 3 : 5;
+    // The noise is drawn again for the images of their own: from the same seed.
+    const auto seeded = [seed](auto draw) {
+        return [seed, draw](const Image& s, Image& t) {
+            ZR::setRandomSeed(seed);
+            draw(s, t);
+        };
+    };
     const std::function<Operation()> operations[] = {
         [] { return [](const Image& s, Image& t) { ZR::zoomImageTwice(s, t); }; },
         [] { return [](const Image& s, Image& t) { ZR::transpose(s, t); }; },
@@ -100,9 +127,41 @@ Operation chooseOperation(Choices& choices, bool& packedSource) {
         [=] { return [=](const Image& s, Image& t) { ZR::drawRgbaImage(t, s, rect, point); }; },
         [=] { return [=](const Image& s, Image& t) { ZR::drawRgbaImage(t, s, rect); }; },
         [] { return [](const Image& s, Image& t) { ZR::drawRgbaImage(t, s); }; },
+        [=] { return [=](const Image& s, Image& t) { ZR::multiplyValueColor(s, t, zoom, rect); }; },
+        [=] { return [=](const Image& s, Image& t) { ZR::multiplyValueS(s, t, zoom, rect); }; },
+        [=] {
+            return seeded([=](const Image& s, Image& t) { ZR::addWhiteNoise(s, t, zoom, rect); });
+        },
+        [=] {
+            return seeded([=](const Image& s, Image& t) {
+                ZR::addGaussianNoise(s, t, zoom, kernelSide, zoom);
+            });
+        },
+        [=] {
+            return [=](const Image& s, Image& t) {
+                const Image kernel = floats({kernelSide, 1}, 0.25f, headerKernel);
+                ZR::applyFilter1dHorizontal<ZR::uchar>(s, t, kernel);
+            };
+        },
+        [=] {
+            return [=](const Image& s, Image& t) {
+                ZR::GaussianFilter(kernelSide, zoom).apply(s, t, rect);
+            };
+        },
+    };
+    // The filter-and-add sums into a destination of its own, which then goes to the target.
+    const auto filterAdd = [=](const Image& s, Image& t) {
+        const Image kernel = floats({kernelSide, kernelSide}, 0.125f, headerKernel);
+        const ZR::Size out((s.width() - kernelSide) / step + 1,
+                           (s.height() - kernelSide) / step + 1);
+        Image sum = floats(out, 1, false);
+        Image scratch = floats(out, 0, headerScratch);
+        ZR::applyFilterAdd(s, sum, kernel, scratch, 0.5f, step);
+        t = sum;
     };
     const Operation packedSourceOperations[] = {
         [](const Image& s, Image& t) { ZR::medianOfMedian3x3(s, t); },
+        filterAdd,
     };
     const size_t chosen =
         choices.byte() % (std::size(operations) + std::size(packedSourceOperations));
@@ -139,17 +198,32 @@ bool shareBytes(const Image& a, const Image& b) {
     return false;
 }
 
+/// Equal bytes, not equal values: a float image may hold NaN.
+bool sameBytes(const Image& a, const Image& b) {
+    if (a.size() != b.size() || a.colorMode() != b.colorMode() ||
+        a.lacksPixels() != b.lacksPixels()) {
+        return false;
+    }
+    for (int y = 0; y < a.height() && !a.lacksPixels(); ++y) {
+        if (!std::equal(a.row(y), a.row(y) + a.rowBytes(), b.row(y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// The source and the target of one call. Made in place: copies of images are deep.
 struct Views {
     Image parent;
     Image source;
     Image target;
     bool foreign = false;  // May be refused, besides for shared pixel bytes.
+    bool same = false;     // The source is the target too.
 };
 
 void makeViews(Choices& choices, Views& views) {
     const ZR::ColorMode modes[] = {ZR::COLOR_MODE_MONO, ZR::COLOR_MODE_BGR, ZR::COLOR_MODE_DEPTH,
-                                   ZR::COLOR_MODE_RGBA};
+                                   ZR::COLOR_MODE_RGBA, ZR::COLOR_MODE_FLOAT};
     const ZR::ColorMode mode = modes[choices.byte() % std::size(modes)];
     // Braces, so that every compiler takes the width first.
     const ZR::Size size{choices.byte() % MAX_SIDE + 1, choices.byte() % MAX_SIDE + 1};
@@ -159,7 +233,7 @@ void makeViews(Choices& choices, Views& views) {
             views.parent.row(y)[x] = choices.byte();
         }
     }
-    switch (choices.byte() % 7) {
+    switch (choices.byte() % 8) {
         case 0:  // Two views, anywhere.
             views.source.createRef(views.parent, chooseRect(choices, size));
             views.target.createRef(views.parent, chooseRect(choices, size));
@@ -206,6 +280,15 @@ void makeViews(Choices& choices, Views& views) {
             views.parent.reset();
             views.target.createHeader(chooseRect(choices, size).size(), mode);
             return;
+        case 7:  // One image as both, a header or one with pixels.
+            if (choices.byte() % 2 == 0) {
+                views.source.createHeader(chooseRect(choices, size).size(), mode);
+            } else {
+                views.source = views.parent;
+            }
+            views.parent.reset();
+            views.same = true;
+            return;
         default:  // A view and its owner.
             views.target = views.parent;
             views.parent.reset();
@@ -222,21 +305,23 @@ void fuzz(const std::string& input) {
     const Operation operation = chooseOperation(choices, packedSource);
     Views views;
     makeViews(choices, views);
-    const bool shared = shareBytes(views.source, views.target);
+    Image& target = views.same ? views.source : views.target;
+    const bool shared =
+        views.same ? !bytesOf(views.source).empty() : shareBytes(views.source, views.target);
     const Image source = views.source;
-    Image expected = views.target;
+    Image expected = target;
     const bool expectedTaken = accepts([&] { operation(source, expected); });
-    if (!accepts([&] { operation(views.source, views.target); })) {
+    if (!accepts([&] { operation(views.source, target); })) {
         const bool hasGaps = views.source.rowBytes() != views.source.stripLength();
         require(shared || views.foreign || !expectedTaken || (packedSource && hasGaps),
                 "a call between images that share no pixel byte is taken");
         return;
     }
     require(expectedTaken, "a call taken between views is taken into images of their own");
-    require(views.target == expected, "a view gets what an image of its own gets");
+    require(sameBytes(target, expected), "a view gets what an image of its own gets");
     // A source that shares pixels with the target changes with it, where an operation may work in
     // place; a foreign reference may point into a buffer that making the target has freed since.
     if (!shared && !views.foreign) {
-        require(views.source == source, "the source is left as it was");
+        require(sameBytes(views.source, source), "the source is left as it was");
     }
 }

@@ -58,7 +58,9 @@ uint8x16_t computeCodes(const uchar* pixels, const Offsets& offsets) {
     return vmvnq_u8(codes);
 }
 
-void computeInnerCodes(const Image& image, Image& rmct) {
+// Out of line, so that the checks of the caller leave alone how this loop, which runs on every
+// layer of every frame, is compiled.
+[[gnu::noinline]] void computeInnerCodes(const Image& image, Image& rmct) {
     const auto s = static_cast<int>(image.pitch());
     const Offsets offsets = {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1};
     const auto computeRow = [offsets](int width, const uchar* pixels, uchar* codes) {

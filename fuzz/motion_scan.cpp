@@ -328,9 +328,16 @@ void fuzz(const std::string& input) {
         classifiers.cascades.push_back(&motionClassifier);
     }
 
-    // Two detectors share the classifiers, and the zoom levels of their scans.
-    std::unique_ptr<Scanner> scanners[] = {makeScanner(choices, classifiers),
-                                           makeScanner(choices, classifiers)};
+    // Two detectors share the classifiers, and the zoom levels of their scans. They refuse a HOG
+    // block at the window's edge, which a ring file may hold.
+    std::unique_ptr<Scanner> scanners[2];
+    if (!accepts([&] {
+            for (std::unique_ptr<Scanner>& scanner : scanners) {
+                scanner = makeScanner(choices, classifiers);
+            }
+        })) {
+        return;
+    }
     const int scans = 1 + upTo(choices, MAX_SCANS - 1);
     for (int i = 0; i < scans; ++i) {
         Scanner& scanner = *scanners[choices.byte() % 2];

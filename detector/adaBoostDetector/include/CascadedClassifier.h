@@ -81,12 +81,16 @@ public:
     void flipVertically();
 
     /// Whether a ring file can hold it: sizes, angle and counts are within reason, and every weak
-    /// classifier has a table and lies inside the window.
+    /// classifier has a table and lies inside the window (`fitsIn`). A HOG block may touch the
+    /// window's edge, which `checkPlacement` refuses.
     bool isValid() const;
-    /// Asserts that every weak classifier lies inside the window (`getMonoSize`), naming the first
-    /// that does not: a scan would read beyond its images there. Rings and pattern detectors ask
-    /// it as they take a cascade, so that no scan has to. Walks the features only the first time
-    /// after the stages or the window change.
+    /// Asserts that every weak classifier lies inside the window, as `isValid` asks, naming the
+    /// first that does not. Rings ask it as they take a cascade.
+    void checkInside() const;
+    /// Asserts that a scan reads only inside the window (`getMonoSize`): every weak classifier lies
+    /// inside it, and every HOG block a pixel away from its edges (`isScannableIn`). Names the
+    /// first that does not. Pattern detectors ask it as they take a cascade, so that no scan has
+    /// to. Walks the features only the first time after the stages or the window change.
     void checkPlacement() const;
 
     /// The cascade's text in a ring file; false when it is damaged or not `isValid`.

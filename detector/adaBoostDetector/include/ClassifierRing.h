@@ -16,7 +16,9 @@ using mapStringString = std::map<std::string, std::string>;
 class ClassifierRing {
 public:
     /// Uses the cascades in place, and gives them its name: they must outlive the ring. Asserts
-    /// that each lies inside its window (`CascadedClassifier::checkPlacement`).
+    /// that each lies inside its window, as a ring file holds it
+    /// (`CascadedClassifier::checkInside`); the detectors made from the ring ask more
+    /// (`CascadedClassifier::checkPlacement`).
     explicit ClassifierRing(std::vector<CascadedClassifier*>& cascades);
     /// Asserts that `load` succeeds.
     explicit ClassifierRing(const std::string& path);

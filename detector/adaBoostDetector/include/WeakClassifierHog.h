@@ -37,9 +37,12 @@ public:
     const ZR::Rect& getBlock() const { return block_; }
     ZR::uchar getSector() const { return static_cast<ZR::uchar>(sector_); }
 
-    /// A scan of windows of `windowSize` can read it: its block's `roiOf` fits (`roiFitsIn`), and
-    /// the cell lies inside the block.
+    /// Lies inside a window of `windowSize`, as a ring file holds it: the block inside the window,
+    /// and the cell inside the block. The block may touch the window's edge.
     bool fitsIn(const ZR::Size& windowSize) const;
+    /// A scan of windows of `windowSize` reads only inside them: it `fitsIn`, and its block's
+    /// `roiOf` fits too (`roiFitsIn`), so the block keeps a pixel away from the window's edge.
+    bool isScannableIn(const ZR::Size& windowSize) const;
     /// The part of the window whose HOG integral image a scan computes for `blocks` (one or the
     /// hull of several): one pixel more on every side, which the image's first row and column and
     /// the gradients of the edge pixels take.

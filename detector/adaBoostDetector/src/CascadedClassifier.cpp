@@ -20,19 +20,44 @@ std::ostream& operator<<(std::ostream& os, const WeakClassifierHog& weak) {
     return os << "the HOG block " << weak.getBlock() << " with the cell " << weak.getCell();
 }
 
+/// An RMCT or Haar feature reads what lies inside its rectangles.
+template <typename Weak>
+bool isScannableIn(const Weak& weak, const ZR::Size& window) {
+    return weak.fitsIn(window);
+}
+
+bool isScannableIn(const WeakClassifierHog& weak, const ZR::Size& window) {
+    return weak.isScannableIn(window);
+}
+
+/// Asserts `fits(weak, window)` of every weak classifier, naming the first that fails.
+template <typename Fits>
+void checkEachFeature(const CascadedClassifier& cascade, Fits fits) {
+    const std::vector<StrongClassifier>& stages = cascade.stages();
+    const ZR::Size& window = cascade.getMonoSize();
+    for (size_t i = 0; i < stages.size(); ++i) {
+        stages[i].forEachWeakClassifier([&](const auto& weak) {
+            ZR_ASSERT(fits(weak, window), "stage " << i << " of '" << cascade.getName()
+                                                   << "' reads outside the window " << window
+                                                   << ": " << weak << '\n');
+        });
+    }
+}
+
 }  // namespace
+
+void CascadedClassifier::checkInside() const {
+    checkEachFeature(*this,
+                     [](const auto& weak, const ZR::Size& window) { return weak.fitsIn(window); });
+}
 
 void CascadedClassifier::checkPlacement() const {
     if (!placedIn_.isEmpty() && placedIn_ == getMonoSize()) {
         return;
     }
-    for (size_t i = 0; i < strongClassifiers.size(); ++i) {
-        strongClassifiers[i].forEachWeakClassifier([&](const auto& weak) {
-            ZR_ASSERT(weak.fitsIn(getMonoSize()),
-                      "stage " << i << " of '" << getName() << "' reads outside the window "
-                               << getMonoSize() << ": " << weak << '\n');
-        });
-    }
+    checkEachFeature(*this, [](const auto& weak, const ZR::Size& window) {
+        return isScannableIn(weak, window);
+    });
     placedIn_ = getMonoSize();
 }
 

@@ -22,7 +22,7 @@ int costOf(const ClassifierProperties::Transformation& transformation) {
 ClassifierRing::ClassifierRing(std::vector<CascadedClassifier*>& cascades) {
     for (CascadedClassifier* cascade : cascades) {
         ZR_ASSERT_NOT_NULL(cascade);
-        cascade->checkPlacement();
+        cascade->checkInside();
         addCascade(CascadePtr(cascade, false));
     }
     generatePossibilities();

@@ -12,9 +12,12 @@ constexpr int SECTORS_PER_QUARTER_TURN = WeakClassifierHog::NUM_SECTORS / 2;
 }  // namespace
 
 bool WeakClassifierHog::fitsIn(const ZR::Size& windowSize) const {
-    // The block inside the window first, so that its `roiOf` does not wrap.
-    return liesInside(block_, ZR::Rect(windowSize)) && roiFitsIn(roiOf(block_), windowSize) &&
-           liesInside(cell_, block_);
+    return liesInside(block_, ZR::Rect(windowSize)) && liesInside(cell_, block_);
+}
+
+bool WeakClassifierHog::isScannableIn(const ZR::Size& windowSize) const {
+    // Inside the window first, so that the block's `roiOf` does not wrap.
+    return fitsIn(windowSize) && roiFitsIn(roiOf(block_), windowSize);
 }
 
 bool WeakClassifierHog::roiFitsIn(const ZR::Rect& roi, const ZR::Size& windowSize) {

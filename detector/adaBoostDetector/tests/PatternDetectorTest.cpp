@@ -282,40 +282,54 @@ TEST_F(PatternDetectorTest, IsFollowedOverFramesByTheVerifier) {
 TEST(PatternDetector, RefusesACascadeThatReadsOutsideItsWindow) {
     using namespace HandMade;
     const auto any = [] { return votesFor(128, 300); };
-    const std::pair<StrongClassifier, const char*> misplaced[] = {
-        {stage(0, rmct(0, 21, any())), "the RMCT point PointI(0, 21)"},
+    struct Case {
+        StrongClassifier wrong;
+        const char* feature;
+        /// As a ring file may hold it.
+        bool insideWindow;
+    };
+    const Case misplaced[] = {
+        {stage(0, rmct(0, 21, any())), "the RMCT point PointI(0, 21)", false},
         {stage(0, rmct(0, 0, any()), haar({0, 0, 25, 22}, {}, any())),
-         "the Haar rectangles Rect(0, 0, 25, 22) and Rect(0, 0, 0, 0)"},
-        {stage(0, haar({-1, 0, 20, 21}, {}, any())), "the Haar rectangles Rect(-1, 0, 20, 21)"},
+         "the Haar rectangles Rect(0, 0, 25, 22) and Rect(0, 0, 0, 0)", false},
+        {stage(0, haar({-1, 0, 20, 21}, {}, any())), "the Haar rectangles Rect(-1, 0, 20, 21)",
+         false},
         {stage(0, rmct(0, 0, any()), haar({0, 0, 25, 21}, {3, 0, 26, 5}, any())),
-         "the Haar rectangles Rect(0, 0, 25, 21) and Rect(3, 0, 26, 5)"},
+         "the Haar rectangles Rect(0, 0, 25, 21) and Rect(3, 0, 26, 5)", false},
         {stage(0, hog({2, 3, 26, 12}, {2, 3, 9, 12}, 0, any())),
-         "the HOG block Rect(2, 3, 26, 12) with the cell"},
+         "the HOG block Rect(2, 3, 26, 12) with the cell", false},
         // A scan reads the pixels around a HOG block too.
         {stage(0, hog({0, 1, 24, 20}, {23, 1, 24, 20}, 5, any())),
-         "the HOG block Rect(0, 1, 24, 20) with the cell"},
+         "the HOG block Rect(0, 1, 24, 20) with the cell", true},
         {stage(0, hog({1, 1, 25, 20}, {1, 1, 2, 2}, 5, any())),
-         "the HOG block Rect(1, 1, 25, 20) with the cell"},
+         "the HOG block Rect(1, 1, 25, 20) with the cell", true},
         {stage(0, hog({1, 1, 24, 21}, {1, 1, 2, 2}, 5, any())),
-         "the HOG block Rect(1, 1, 24, 21) with the cell"},
+         "the HOG block Rect(1, 1, 24, 21) with the cell", true},
     };
-    for (const auto& misplacedFeature : misplaced) {
-        const StrongClassifier& wrong = misplacedFeature.first;
-        const char* const feature = misplacedFeature.second;
-        CascadedClassifier bad = cascade({stage(0, rmct(24, 20, any())), wrong});
+    for (const Case& each : misplaced) {
+        CascadedClassifier bad = cascade({stage(0, rmct(24, 20, any())), each.wrong});
         const std::string message =
-            std::string("stage 1 of 'pattern' reads outside the window Size(25, 21): ") + feature;
-        std::vector<CascadedClassifier*> cascades = {&bad};
-        EXPECT_ASSERTION(ClassifierRing{cascades}, message);
+            std::string("stage 1 of 'pattern' reads outside the window Size(25, 21): ") +
+            each.feature;
         PatternDetector detector;
         EXPECT_ASSERTION(detector.addClassifier(&bad), message);
         EXPECT_ASSERTION(detector.setMotionOptimization(&bad), message);
-        EXPECT_ASSERTION(cascade({wrong}).checkPlacement(), "stage 0 of 'pattern' reads outside");
+        EXPECT_ASSERTION(cascade({each.wrong}).checkPlacement(),
+                         "stage 0 of 'pattern' reads outside");
+        // A ring takes what its file may hold, and its detectors refuse what they cannot scan.
+        std::vector<CascadedClassifier*> cascades = {&bad};
+        if (each.insideWindow) {
+            ClassifierRing ring(cascades);
+            ring.setName("pattern");
+            EXPECT_ASSERTION(PatternDetector(&ring, {}, Side::BOTH, {1, 1, 0.2f, {}}), message);
+        } else {
+            EXPECT_ASSERTION(ClassifierRing{cascades}, message);
+        }
     }
 
     // Changed after the ring took it.
     Ring handMade;
-    handMade.base.addStrongClassifier(misplaced[0].first);
+    handMade.base.addStrongClassifier(misplaced[0].wrong);
     EXPECT_ASSERTION(PatternDetector(&handMade.ring, {}, Side::BOTH, {1, 1, 0.2f, {}}),
                      "stage 3 of 'pattern' reads outside the window Size(25, 21): the RMCT "
                      "point PointI(0, 21)");

@@ -135,6 +135,34 @@ TEST_F(RingFile, KeepsTheCascadesBeforeTheDamage) {
     EXPECT_EQ(ring_.getClassifiers({}, ZR::Side::BOTH).size(), 8u);
 }
 
+TEST_F(RingFile, TakesAHogBlockAtTheWindowsEdgeWhichOnlyItsDetectorsRefuse) {
+    // The worked example's block, moved to each edge of the 12 x 10 window, and its cascade to 45
+    // degrees, where the other has no variant.
+    const char* const blocks[] = {"2 0 10 8\t", "0 1 10 8\t", "2 1 12 8\t", "2 1 10 10\t"};
+    for (const char* const block : blocks) {
+        SCOPED_TRACE(block);
+        const std::string edge =
+            ZR::replaceString(ZR::replaceString(CASCADE, "2 1 10 8\t", block), "\n-30\n", "\n45\n");
+        CascadedClassifier cascade;
+        std::istringstream text(edge);
+        ASSERT_TRUE(cascade.load(text));
+        EXPECT_EQ(textOf(cascade) + "\n", edge);
+
+        const std::string file = "hand\n2\n" + CASCADE + edge + "config\nlog\n";
+        ASSERT_TRUE(load(file));
+        EXPECT_EQ(ring_.getNumClassifiers(), 2);
+        ASSERT_TRUE(ring_.save(path_));
+        EXPECT_EQ(readFile(path_), file);
+        EXPECT_TRUE(ring_.saveHeader(directory_.path("edges.h")));
+
+        const PatternDetector::Parameters parameters(1, 1, 0.2f, {});
+        PatternDetector good(&ring_, {-30, -30}, ZR::Side::BOTH, parameters);
+        EXPECT_NO_THROW(detectIn(HandMade::background(), good));
+        EXPECT_ASSERTION(PatternDetector(&ring_, {45, 45}, ZR::Side::BOTH, parameters),
+                         "stage 0 of 'hand' reads outside the window Size(12, 10): the HOG block");
+    }
+}
+
 TEST_F(RingFile, AssertsOnAFileItCannotUse) {
     EXPECT_ASSERTION(ClassifierRing(directory_.path("none.txt")), "cannot open file '");
     EXPECT_ASSERTION(ClassifierRing(directory_.write("a.txt", CASCADES)), "only ring files");

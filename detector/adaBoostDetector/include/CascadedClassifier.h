@@ -28,11 +28,11 @@ public:
     /// Finds the part of the window that the HOG features need, once; asserts that there is room.
     void calculateHogRoi() const;
 
-    /// Prepares `detect` for one layer. Asserts that there are stages and that the HOG features lie
-    /// inside `monoSize`, a pixel away from its edges. The stages keep the Haar features of the
-    /// first zoom of each level (`StrongClassifier::activate`); a level that has been scanned
-    /// scales them by the zoom of its shift table, whatever `zoom` is, in every stage, one that
-    /// kept another zoom of the level included.
+    /// Prepares `detect` for one layer. Asserts `checkPlacement`, that there are stages and that
+    /// the HOG features lie inside `monoSize`, a pixel away from its edges. The stages keep the
+    /// Haar features of the first zoom of each level (`StrongClassifier::activate`); a level that
+    /// has been scanned scales them by the zoom of its shift table, whatever `zoom` is, in every
+    /// stage, one that kept another zoom of the level included.
     void activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes, float zoom,
                   const ZR::Size& monoSize) const;
     /// `activate` for a scan that maps its windows into the frame at `zoom` itself: the Haar
@@ -50,11 +50,11 @@ public:
     AdaObject makeObject(const ZR::Point& window, int score) const;
 
     /// Scans, `step` pixels apart, the windows of a layer whose object lies inside `rect`, and
-    /// appends those it accepts row by row. Asserts, when there are windows, that `rmct` is an RMCT
-    /// and `mono` a MONO image, and that they and the integral image cover them. A zoom
-    /// level (`zoomLevel`) is scanned with the first zoom that reached it, for the Haar features'
-    /// sizes as for where they read in the frame, until a larger layer of the level comes with
-    /// another zoom, which then takes its place. Turns and mirroring keep these zooms.
+    /// appends those it accepts row by row. Asserts, when there are windows, `checkPlacement`, that
+    /// `rmct` is an RMCT and `mono` a MONO image, and that they and the integral image cover them.
+    /// A zoom level (`zoomLevel`) is scanned with the first zoom that reached it, for the Haar
+    /// features' sizes as for where they read in the frame, until a larger layer of the level comes
+    /// with another zoom, which then takes its place. Turns and mirroring keep these zooms.
     void addMatches(const ZR::Image& rmct, const ZR::Image& mono, const ZR::Image& integralImage,
                     std::vector<AdaObject>& objects, ZR::Rect rect, float zoom, int step) const;
     /// Scans the whole layer.
@@ -62,10 +62,10 @@ public:
                     std::vector<AdaObject>& objects, float zoom, int step) const;
 
     // The two scans behind `addMatches`, which must have prepared `level` for these images last.
-    // They assert that the cascade and every stage were last activated for the rows of these
-    // images, with the Haar features scaled by the zoom of the level's shift table, and that the
-    // HOG features, placed where the cascade placed them, lie inside the window. `rect` holds the
-    // first and the last top-left corner of the windows.
+    // They assert `checkPlacement`, that the cascade and every stage were last activated for the
+    // rows of these images, with the Haar features scaled by the zoom of the level's shift table,
+    // and that the HOG features, placed where the cascade placed them, lie inside the window.
+    // `rect` holds the first and the last top-left corner of the windows.
 
     void addMatchesStatic(const ZR::Image& rmct, const ZR::Image& mono,
                           const ZR::Image& integralImage, std::vector<AdaObject>& objects,
@@ -89,8 +89,10 @@ public:
     void checkInside() const;
     /// Asserts that a scan reads only inside the window (`getMonoSize`): every weak classifier lies
     /// inside it, and every HOG block a pixel away from its edges (`isScannableIn`). Names the
-    /// first that does not. Pattern detectors ask it as they take a cascade, so that no scan has
-    /// to. Walks the features only the first time after the stages or the window change.
+    /// first that does not. Pattern detectors ask it as they take a cascade, and `activate` and
+    /// every scan ask it again, before they read a pixel, since the host may have changed the
+    /// stages or the window meanwhile. It walks the features only the first time after they
+    /// change; until then it compares the window with the one it remembers.
     void checkPlacement() const;
 
     /// The cascade's text in a ring file; false when it is damaged or not `isValid`.

@@ -25,7 +25,7 @@ public:
     /// Asserts that there are some, and `CascadedClassifier::checkPlacement` of each.
     void setClassifiers(std::vector<CascadedClassifier*> classifiers);
     /// Its first stage needs a Haar feature and it needs a second stage; null for none. Asserts
-    /// `CascadedClassifier::checkPlacement`, which the detectors ask again with every frame.
+    /// `CascadedClassifier::checkPlacement`, which every scan asks again.
     void setMotionClassifier(CascadedClassifier* classifier);
     void setActiveZoom(float zoom) { activeZoom_ = zoom; }
 

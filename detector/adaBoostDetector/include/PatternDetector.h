@@ -49,7 +49,7 @@ public:
 
     /// Changes of the list reach the scan when the number of layers changes next. The ring
     /// constructor, `addClassifier` and `setMotionOptimization` assert
-    /// `CascadedClassifier::checkPlacement`.
+    /// `CascadedClassifier::checkPlacement`, which every scan asks again.
     void addClassifier(CascadedClassifier* classifier);
     void clearClassifiers() { pClassifiers_.clear(); }
 

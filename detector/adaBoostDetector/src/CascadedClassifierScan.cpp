@@ -93,6 +93,8 @@ public:
           rect_(rect),
           step_(step) {
         ZR_ASSERT_GE(step, 1);
+        // The window may have changed since the activation.
+        cascade.checkPlacement();
         ZR_ASSERT(cascade.hogRoiComputed_ && !cascade.strongClassifiers.empty() &&
                       std::max(rect.right, rect.bottom) < static_cast<int>(table_.shifts.size()),
                   "level " << level << " is not prepared for " << rect);

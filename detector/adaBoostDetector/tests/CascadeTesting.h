@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "HandMadeRing.h"
 #include "TestImages.h"
 #include "TestLog.h"
+#include "ZR_Utils.h"
 
 inline bool operator==(const AdaObject& a, const AdaObject& b) {
     const auto fields = [](const AdaObject& o) {
@@ -71,6 +73,60 @@ inline ZR::Rect randomRect(std::mt19937& random, const ZR::Rect& outer) {
     const int right = left + 1 + random() % (outer.right - left);
     const int bottom = top + 1 + random() % (outer.bottom - top);
     return {left, top, right, bottom};
+}
+
+inline ZR::schar* alwaysFor() {
+    return HandMade::votesFor(0, 255);
+}
+
+/// Reads the window's last pixel and all of it, and accepts it whatever they hold.
+inline CascadedClassifier acceptingAll(const ZR::Size& window) {
+    const auto corner = HandMade::rmct(window.width - 1, window.height - 1, alwaysFor());
+    const auto whole = HandMade::haar(ZR::Rect(window), {}, alwaysFor());
+    return HandMade::cascade({HandMade::stage(1, corner), HandMade::stage(1, corner, whole)},
+                             window);
+}
+
+/// Accepts a window whose mean motion is at least 100, and `secondThreshold` permitting.
+inline CascadedClassifier motionCascade(const ZR::Size& window, int secondThreshold = 1) {
+    const auto moving = HandMade::haar(ZR::Rect(window), {}, HandMade::votesFor(255, 78));
+    const auto corner = HandMade::rmct(window.width - 1, window.height - 1, alwaysFor());
+    return HandMade::cascade(
+        {HandMade::stage(1, moving), HandMade::stage(secondThreshold, corner, moving)}, window);
+}
+
+/// A change that a host may make to a cascade after a detector took it, which makes a scan read
+/// outside the window, and the end of the refusal's message.
+struct Misplacement {
+    const char* what;
+    std::function<void(CascadedClassifier&)> change;
+    std::string named;
+};
+
+/// For a cascade of `window`, at most 40 high, whose last column some feature reads.
+inline std::vector<Misplacement> misplacements(const ZR::Size& window) {
+    using namespace HandMade;
+    const auto any = alwaysFor;
+    const auto added = [&](const StrongClassifier& stage) {
+        return [stage](CascadedClassifier& cascade) { cascade.addStrongClassifier(stage); };
+    };
+    const ZR::Size narrower(window.width - 1, window.height);
+    const std::string outside = "reads outside the window ";
+    return {
+        {"an RMCT point below the window",
+         added(stage(0, rmct(0, 40, any()), haar({0, 0, 2, 2}, {}, any()))),
+         outside + ZR::toStr(window) + ": the RMCT point PointI(0, 40)"},
+        {"a Haar rectangle 40 high",
+         added(stage(0, rmct(0, 0, any()), haar({0, 0, 5, 40}, {}, any()))),
+         outside + ZR::toStr(window) + ": the Haar rectangles Rect(0, 0, 5, 40)"},
+        {"a HOG block at the window's edge",
+         added(stage(0, rmct(0, 0, any()), haar({0, 0, 2, 2}, {}, any()),
+                     hog({1, 1, window.width, 3}, {1, 1, 2, 2}, 0, any()))),
+         outside + ZR::toStr(window) + ": the HOG block Rect(1, 1, " +
+             std::to_string(window.width) + ", 3)"},
+        {"a narrower window", [=](CascadedClassifier& cascade) { cascade.setMonoSize(narrower); },
+         outside + ZR::toStr(narrower) + ": "},
+    };
 }
 
 /// The Haar index by its definition, in integers.

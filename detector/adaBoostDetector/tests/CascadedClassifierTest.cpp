@@ -415,15 +415,11 @@ TEST_F(CascadedClassifierTest, RefusesAScanOfImagesOrALevelThatItIsNotActivatedF
              cascade.stages()[1].moveHogRoi({0, 0, 40, 40});
          },
          layer_, "stage 1 reads the HOG image of Rect(0, 0, 40, 40), not of Rect(0, 0, 12, 10)"},
-        {"a larger window",
-         [&](CascadedClassifier& cascade) {
-             const ZR::Rect edge(1, 1, WINDOW.width, WINDOW.height);
-             cascade.addStrongClassifier(HandMade::stage(
-                 INT_MIN, corner, whole, HandMade::hog(edge, edge, 0, indexVotes())));
-             cascade.activate(rmctRows, monoRows, integralRows, 1.2f,
-                              {WINDOW.width + 1, WINDOW.height + 1});
+        {"a narrower window",
+         [](CascadedClassifier& cascade) {
+             cascade.setMonoSize({WINDOW.width - 1, WINDOW.height});
          },
-         layer_, "the HOG features read Rect(0, 0, 13, 11), beyond the window"},
+         layer_, "reads outside the window Size(11, 10)"},
     };
     AdaObjects objects;
     for (const StrongClassifier& first :
@@ -455,11 +451,60 @@ TEST_F(CascadedClassifierTest, RefusesStagesThatCannotBeScored) {
         {{}, "Activating empty cascade Classifier pattern"},
         {{randomStage(2, 0, 0), randomStage(2, 0, 0)}, "pHaarBegin_"},
         {{randomStage(2, 0, 0), randomStage(0, 2, 0)}, "pRmctBegin_"},
-        {{withBlock({0, 1, 5, 5})}, "Computed hogRoi Rect(-1, 0, 6, 6) is out of monoSize + 1"},
-        {{withBlock({1, 1, 12, 5})}, "to small for Hog Rect(0, 0, 13, 6)"},
+        {{withBlock({0, 1, 5, 5})}, "Size(12, 10): the HOG block Rect(0, 1, 5, 5)"},
+        {{withBlock({1, 1, 12, 5})}, "Size(12, 10): the HOG block Rect(1, 1, 12, 5)"},
     };
     for (const auto& each : cases) {
         EXPECT_ASSERTION(layer_.scan(HandMade::cascade(each.first, WINDOW)), each.second);
+    }
+}
+
+TEST_F(CascadedClassifierTest, RefusesACascadeChangedSinceItsLastScan) {
+    const int rmctRows = layer_.rmct.stripLength();
+    const int monoRows = layer_.mono.stripLength();
+    const int integralRows = layer_.integral.stripLength();
+    const ZR::Rect corners(0, 0, layer_.mono.width() - WINDOW.width,
+                           layer_.mono.height() - WINDOW.height);
+    using Scan = std::function<void(const CascadedClassifier&)>;
+    const std::pair<const char*, Scan> routes[] = {
+        {"addMatches of the layer", [&](const auto& cascade) { layer_.scan(cascade, 2); }},
+        {"addMatches of a rectangle",
+         [&](const auto& cascade) {
+             AdaObjects objects;
+             cascade.addMatches(layer_.rmct, layer_.mono, layer_.integral, objects, {3, 2, 35, 25},
+                                layer_.zoom, 1);
+         }},
+        {"addMatchesStatic or addMatchesDynamic",
+         [&](const auto& cascade) {
+             const auto scan = cascade.stages().front().rmctClassifiers().empty()
+                                   ? &CascadedClassifier::addMatchesDynamic
+                                   : &CascadedClassifier::addMatchesStatic;
+             AdaObjects objects;
+             (cascade.*scan)(layer_.rmct, layer_.mono, layer_.integral, objects, corners,
+                             zoomLevel(layer_.zoom), 1);
+         }},
+        {"activate",
+         [&](const auto& cascade) {
+             cascade.activate(rmctRows, monoRows, integralRows, layer_.zoom, WINDOW);
+         }},
+        {"activateExactly",
+         [&](const auto& cascade) {
+             cascade.activateExactly(rmctRows, monoRows, integralRows, layer_.zoom, WINDOW);
+         }},
+    };
+    const auto corner = HandMade::rmct(WINDOW.width - 1, WINDOW.height - 1, alwaysFor());
+    const auto whole = HandMade::haar(ZR::Rect(WINDOW), {}, alwaysFor());
+    for (const StrongClassifier& first : {HandMade::stage(1, corner), HandMade::stage(1, whole)}) {
+        for (const Misplacement& misplacement : misplacements(WINDOW)) {
+            for (const auto& route : routes) {
+                SCOPED_TRACE(std::string(misplacement.what) + ", then " + route.first);
+                CascadedClassifier cascade =
+                    HandMade::cascade({first, HandMade::stage(1, corner, whole)}, WINDOW);
+                EXPECT_FALSE(layer_.scan(cascade).empty());
+                misplacement.change(cascade);
+                EXPECT_ASSERTION(route.second(cascade), misplacement.named);
+            }
+        }
     }
 }
 

@@ -11,25 +11,6 @@ namespace {
 
 using namespace Testing;
 
-ZR::schar* alwaysFor() {
-    return HandMade::votesFor(0, 255);
-}
-
-CascadedClassifier acceptingAll(const ZR::Size& window) {
-    const auto corner = HandMade::rmct(window.width - 1, window.height - 1, alwaysFor());
-    const auto whole = HandMade::haar(ZR::Rect(window), {}, alwaysFor());
-    return HandMade::cascade({HandMade::stage(1, corner), HandMade::stage(1, corner, whole)},
-                             window);
-}
-
-/// Accepts a window whose mean motion is at least 100, and `secondThreshold` permitting.
-CascadedClassifier motionCascade(const ZR::Size& window, int secondThreshold = 1) {
-    const auto moving = HandMade::haar(ZR::Rect(window), {}, HandMade::votesFor(255, 78));
-    const auto corner = HandMade::rmct(window.width - 1, window.height - 1, alwaysFor());
-    return HandMade::cascade(
-        {HandMade::stage(1, moving), HandMade::stage(secondThreshold, corner, moving)}, window);
-}
-
 /// Accepts every window and scores what its corners and its edges read in every image.
 CascadedClassifier scoringAll(const ZR::Size& window, bool singleHaarFirst) {
     const ZR::Rect whole(window);
@@ -339,6 +320,46 @@ TEST_F(LayerPatternDetectorTest, RefusesACascadeThatReadsOutsideItsWindow) {
                      "stage 2 of 'pattern' reads outside the window Size(8, 6)");
     layer_.setMotionClassifier(nullptr);
     EXPECT_ASSERTION(layer_.setMotionClassifier(&below), message);
+}
+
+TEST_F(LayerPatternDetectorTest, RefusesACascadeChangedSinceItTookIt) {
+    const ZR::Size window = cascade_.getMonoSize();
+    CascadedClassifier motion;
+    using Scan = std::function<void(AdaObjects&)>;
+    const struct {
+        const char* what;
+        Scan scan;
+        bool changesMotionClassifier;
+    } routes[] = {
+        {"detect", [&](AdaObjects& objects) { layer_.detect(objects, region_, 1); }, false},
+        {"detectStatic", [&](AdaObjects& objects) { layer_.detectStatic(objects, region_, 1); },
+         false},
+        {"detectBase", [&](AdaObjects& objects) { layer_.detectBase(objects, region_, 1); }, false},
+        {"detectWithMotionOptimization",
+         [&](AdaObjects& objects) { layer_.detectWithMotionOptimization(objects, region_, 1); },
+         false},
+        {"detectMotionStatic",
+         [&](AdaObjects& objects) { layer_.detectMotionStatic(objects, region_); }, false},
+        {"detectMotionStatic",
+         [&](AdaObjects& objects) { layer_.detectMotionStatic(objects, region_); }, true},
+        {"activateMotionStatic", [&](AdaObjects&) { layer_.activateMotionStatic(); }, true},
+    };
+    for (const Misplacement& misplacement : misplacements(window)) {
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(misplacement.what) + ", then " + route.what +
+                         (route.changesMotionClassifier ? " of the motion classifier" : ""));
+            cascade_ = acceptingAll(window);
+            motion = motionCascade(window);
+            layer_.setClassifiers({&cascade_});
+            layer_.setMotionClassifier(&motion);
+            setData(frame_.rect(), 2, true);
+            AdaObjects objects;
+            route.scan(objects);
+            EXPECT_TRUE(route.changesMotionClassifier || !objects.empty());
+            misplacement.change(route.changesMotionClassifier ? motion : cascade_);
+            EXPECT_ASSERTION(route.scan(objects), misplacement.named);
+        }
+    }
 }
 
 TEST_F(LayerPatternDetectorTest, KeepsTheImagesOfTheLastFrameWhenItRefusesData) {

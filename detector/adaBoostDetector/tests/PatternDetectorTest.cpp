@@ -335,6 +335,62 @@ TEST(PatternDetector, RefusesACascadeThatReadsOutsideItsWindow) {
                      "point PointI(0, 21)");
 }
 
+TEST(PatternDetector, RefusesACascadeChangedSinceItTookIt) {
+    const ZR::Size window(12, 10);
+    // The second frame differs from the first everywhere.
+    const ZR::Image frames[] = {HandMade::background(),
+                                uniformImage({160, 120}, ZR::COLOR_MODE_MONO, 150)};
+    // Of half the frame's size, all of it moving, which the motion classifier passes everywhere.
+    DetectorData motion;
+    motion.compute(uniformImage({80, 60}, ZR::COLOR_MODE_MONO, 255), {0, 0, 80, 60});
+
+    // Whether it finds anything.
+    using Scan = std::function<bool(PatternDetector&, DetectorData&, const ZR::Image&)>;
+    const Scan plain = [](PatternDetector& detector, DetectorData& data, const ZR::Image& frame) {
+        return detectIn(frame, detector, data, regionOf(frame)).found;
+    };
+    const Scan withMotion = [&](PatternDetector& detector, DetectorData& data,
+                                const ZR::Image& frame) {
+        detector.parameters().useMotion = true;
+        return plain(detector, data, frame);
+    };
+    const Scan withMotionClassifier = [&](PatternDetector& detector, DetectorData& data,
+                                          const ZR::Image& frame) {
+        data.compute(frame, frame.rect());
+        detector.setData(data.rmctPyramid, data.integral, &motion.integral, &motion.rmctPyramid);
+        AdaObjects objects;
+        detector.detect(objects, regionOf(frame));
+        return !objects.empty();
+    };
+    const struct {
+        const char* what;
+        Scan scan;
+        bool changesMotionClassifier;
+    } routes[] = {
+        {"a frame", plain, false},
+        {"what moved in a frame", withMotion, false},
+        {"what the motion classifier passes", withMotionClassifier, false},
+        {"a changed motion classifier", withMotionClassifier, true},
+    };
+    for (const Misplacement& misplacement : misplacements(window)) {
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(misplacement.what) + ", then " + route.what);
+            CascadedClassifier cascade = acceptingAll(window);
+            CascadedClassifier motionClassifier = motionCascade(window);
+            std::vector<CascadedClassifier*> cascades{&cascade};
+            ClassifierRing ring(cascades);
+            // The motion classifier's scan takes every second window.
+            PatternDetector detector(&ring, {0, 0}, Side::RIGHT, {2, 1, 0.2f, {}});
+            detector.setMotionOptimization(&motionClassifier);
+            DetectorData data;
+            route.scan(detector, data, frames[0]);
+            EXPECT_TRUE(route.scan(detector, data, frames[1]));
+            misplacement.change(route.changesMotionClassifier ? motionClassifier : cascade);
+            EXPECT_ASSERTION(route.scan(detector, data, frames[0]), misplacement.named);
+        }
+    }
+}
+
 TEST(PatternDetector, TakesAndScansACascadeThatReachesTheEdgesOfItsWindow) {
     using namespace HandMade;
     const auto all = [] { return votesFor(0, 255); };

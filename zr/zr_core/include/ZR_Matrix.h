@@ -157,8 +157,8 @@ Matrix rotation3dZ(float angle);
 
 namespace std {
 
-/// The tagged form, with five decimals; that format stays set on the stream. In the C locale's
-/// form, as `ZR::Matrix::save` writes.
+/// The tagged form, with five decimals; that format stays set on the stream once an element is
+/// written. In the C locale's form, as `ZR::Matrix::save` writes.
 ostream& operator<<(ostream& stream, const ZR::Matrix& matrix);
 /// Asserts on anything but the tagged form. Reads its numbers as `ZR::Matrix::load` does.
 istream& operator>>(istream& stream, ZR::Matrix& matrix);

@@ -411,7 +411,11 @@ ostream& operator<<(ostream& stream, const ZR::Matrix& matrix) {
     ZR::CFormWriter writer(stream);
     writer.text() << "Matrix(" << matrix.size();
     writer.flush();
-    stream << endl << fixed << setprecision(5);
+    stream << endl;
+    // The format is the elements': a matrix without any leaves the stream's as it was.
+    if (matrix.size().area() > 0) {
+        stream << fixed << setprecision(5);
+    }
     writer.text() << fixed << setprecision(5);
     for (int i = 0; i < matrix.size().height; ++i) {
         for (int j = 0; j < matrix.size().width; ++j) {

@@ -101,6 +101,24 @@ TEST(Matrix, TaggedFormsReadBackOneAfterAnother) {
     }
 }
 
+TEST(Matrix, TaggedFormSetsTheStreamsFormatOnlyWithItsElements) {
+    const struct {
+        Matrix matrix;
+        const char* after;
+    } cases[] = {
+        {Matrix(), "12.5"},
+        {Matrix(Size(3, 0)), "12.5"},
+        {Matrix(Size(0, 2)), "12.5"},
+        {Matrix(2.f), "12.50000"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream stream;
+        stream << c.matrix << 12.5;
+        const std::string text = stream.str();
+        EXPECT_EQ(text.substr(text.rfind(")\n") + 2), c.after) << text;
+    }
+}
+
 TEST(Matrix, KeepsItsValuesWhenATaggedReadFails) {
     const struct {
         const char* text;

@@ -166,7 +166,12 @@ public:
 private:
     /// The next token, made plain in `plain_`; fails the stream when it is no number.
     bool readPlain(std::istream& stream, bool integer) {
-        if (!(stream >> text_)) {
+        // A field width left on the stream would cut the token short, where the extraction of a
+        // number ignores it; it stays for the caller.
+        const std::streamsize width = stream.width(0);
+        stream >> text_;
+        stream.width(width);
+        if (!stream) {
             return false;
         }
         if (!toPlain(text_, NumberForm(), integer, cPoint_, plain_) &&

@@ -119,6 +119,29 @@ TEST(Matrix, TaggedFormSetsTheStreamsFormatOnlyWithItsElements) {
     }
 }
 
+TEST(Matrix, ReadsWhateverFieldWidthIsLeftOnTheStream) {
+    const struct {
+        const char* text;
+        Matrix matrix;
+    } cases[] = {
+        {"2 1\n1234.5 -0.25 \n", matrixOf(2, {1234.5f, -0.25f})},
+        {"1234567 0\n", Matrix(Size(1234567, 0))},
+        {"Matrix(Size(1, 1)\n1234.50000 \n)\n", Matrix(1234.5f)},
+    };
+    for (const auto& c : cases) {
+        std::istringstream stream(c.text);
+        stream.width(3);
+        Matrix matrix;
+        if (c.text[0] == 'M') {
+            stream >> matrix;
+        } else {
+            ASSERT_TRUE(matrix.load(stream)) << c.text;
+        }
+        EXPECT_TRUE(isSame(matrix, c.matrix)) << c.text;
+        EXPECT_EQ(stream.width(), 3) << c.text;
+    }
+}
+
 TEST(Matrix, KeepsItsValuesWhenATaggedReadFails) {
     const struct {
         const char* text;

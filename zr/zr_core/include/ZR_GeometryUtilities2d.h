@@ -28,11 +28,15 @@ PointF projectPointOnLine(const PointF& point, const PointF& linePoint, const Po
 float getSignedDistanceToLine(const PointF& point, const PointF& linePoint,
                               const PointF& direction);
 
-// These two return false, writing nothing, for parallel lines and collinear points: directions
-// whose angle has a sine below twice the float epsilon, the rounding of float directions, whatever
-// their lengths, or a crossing beyond the floats. A circle whose radius is beyond them is none too.
+/// False, writing nothing, for parallel lines: directions whose angle has a sine below twice the
+/// float epsilon, the rounding of float directions, whatever their lengths; or for a crossing
+/// beyond the floats.
 bool intersectLines(const PointF& point1, const PointF& direction1, const PointF& point2,
                     const PointF& direction2, PointF& intersection);
+/// The circle through the three points, found from the points in double, so that any three that are
+/// not collinear have theirs, however thin their triangle; `radius` is that circle's, which the
+/// rounded `center` may miss by its rounding. False, writing nothing, for collinear points and a
+/// circle beyond the floats.
 bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,
                               float& radius);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "ZR_Finite.h"
@@ -62,6 +63,13 @@ constexpr double MIN_SINE = 2 * EPSILON;
 /// scaled alike.
 double lengthOf(const PointF& vector) {
     return std::sqrt(double{vector.x} * vector.x + double{vector.y} * vector.y);
+}
+
+/// ad - bc to within a unit or two in its last place, however the products cancel.
+double determinant(double a, double b, double c, double d) {
+    const double bc = b * c;
+    const double bcError = std::fma(-b, c, bc);
+    return std::fma(a, d, -bc) + bcError;
 }
 
 /// Every element of `matrix` times 2^`exponent`, which no float that fits would overflow.
@@ -296,18 +304,41 @@ bool intersectLines(const PointF& point1, const PointF& direction1, const PointF
 
 bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,
                               float& radius) {
-    PointF crossing;
-    if (!intersectLines((a + b) * 0.5f, getOrthogonal(b - a), (b + c) * 0.5f, getOrthogonal(c - b),
-                        crossing)) {
+    // From the points themselves, in double, rather than from float bisectors: the sides of float
+    // points are exact there but for points of far apart magnitudes, and so is twice the signed
+    // area to its last bits, however thin the triangle. Then the centre's error stays a rounding
+    // of the radius, and only collinear points have no circle. The sides are taken from the corner
+    // opposite the longest one, which two points that lie close beside a far one do not lose.
+    const auto side = [](const PointF& from, const PointF& to) {
+        return std::pair(double{to.x} - from.x, double{to.y} - from.y);
+    };
+    const auto square = [](const std::pair<double, double>& v) {
+        return v.first * v.first + v.second * v.second;
+    };
+    const PointF* corners[] = {&a, &b, &c};
+    const double opposite[] = {square(side(b, c)), square(side(c, a)), square(side(a, b))};
+    const int k = static_cast<int>(std::max_element(opposite, opposite + 3) - opposite);
+    const PointF& origin = *corners[k];
+    const auto [ux, uy] = side(origin, *corners[(k + 1) % 3]);
+    const auto [vx, vy] = side(origin, *corners[(k + 2) % 3]);
+    const double area = 2 * determinant(ux, uy, vx, vy);
+    if (!(std::abs(area) > 0)) {
         return false;
     }
-    // A centre that floats hold may still lie farther from the points than the largest float.
-    const float length = getLength(a - crossing);
-    if (!std::isfinite(length)) {
+    const double uu = ux * ux + uy * uy;
+    const double vv = vx * vx + vy * vy;
+    const double x = (vy * uu - uy * vv) / area;
+    const double y = (ux * vv - vx * uu) / area;
+    const double centerX = origin.x + x;
+    const double centerY = origin.y + y;
+    const double length = std::sqrt(x * x + y * y);
+    const double largest = maxValue<float>();
+    if (!(std::abs(centerX) <= largest && std::abs(centerY) <= largest && length <= largest)) {
         return false;
     }
-    center = crossing;
-    radius = length;
+    center = PointF(static_cast<float>(centerX), static_cast<float>(centerY));
+    // The circle's own radius: the rounded centre may lie off it by more than a small one.
+    radius = static_cast<float>(length);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,50 @@ TEST(Geometry, CrossesLinesThatAreNotParallelWithinFloatRounding) {
             << center << " " << radius;
         EXPECT_EQ(center, PointF(1, 2));
         EXPECT_EQ(radius, 3);
+    }
+}
+
+TEST(Geometry, FindsTheCircleOfThreePointsThatAreNotCollinear) {
+    // Centres and radii of the exact points, worked out in rationals.
+    struct Case {
+        PointF a, b, c;
+        double centerX, centerY, radius;
+    };
+    const Case cases[] = {
+        // A needle whose bisectors are parallel within the rounding of float directions.
+        {{0, 0}, {0x1p20f, 0x1p-10f}, {0x1p21f, 0}, 0x1p20, 0x1p-11 - 0x1p49, 0x1p49},
+        // Far from the origin, where the midpoints of the sides are no floats.
+        {{0x1p23f, 0x1p23f},
+         {0x1p23f + 1, 0x1p23f},
+         {0x1p23f, 0x1p23f + 1},
+         0x1p23 + 0.5,
+         0x1p23 + 0.5,
+         std::sqrt(0.5)},
+        // Two points close beside a far one, the far one first and last.
+        {{-0x1.e71c2ep-18f, -0x1.2e88fep+40f},
+         {0x1.994798p+83f, 0x1.1e3914p+21f},
+         {-0x1.e8843ap+6f, 0x1.3e1b7p-50f},
+         7.731074252308848e+24,
+         725997179334191.9,
+         7.731074252308848e+24},
+        {{-0x1.49028p+73f, -0x1.a288c8p+45f},
+         {0x1.c0bdp+52f, 0x1.739d28p+89f},
+         {0x1.1dec4p-15f, -0x1.24e6f8p+65f},
+         1.5562325698855196e+24,
+         4.4925360737875785e+26,
+         4.4925634500819286e+26},
+    };
+    for (const Case& c : cases) {
+        PointF center;
+        float radius = 0;
+        EXPECT_TRUE(makeCircleThrough3Points(c.a, c.b, c.c, center, radius)) << c.b;
+        // The centre to its own rounding, the radius to that of a float.
+        const auto tolerance = [&](double value) {
+            return 1e-6 * c.radius + std::abs(value) * std::numeric_limits<float>::epsilon();
+        };
+        EXPECT_NEAR(center.x, c.centerX, tolerance(c.centerX)) << c.b;
+        EXPECT_NEAR(center.y, c.centerY, tolerance(c.centerY)) << c.b;
+        EXPECT_NEAR(radius, c.radius, 1e-6 * c.radius) << c.b;
     }
 }
 

@@ -39,7 +39,9 @@ public:
     static int getId();
     /// The slot of the kind whose type the compiler writes so (`detail::typeText`), handed out on
     /// the first call with that text. A host and the library share the slots of the kinds that they
-    /// both name, so each kind has one slot in every aggregator. Both take a lock.
+    /// both name, so each kind has one slot in every aggregator, also where g++ builds one and
+    /// clang the other: their blanks, their names of integer types and of the standard library's
+    /// inline namespaces and strings are taken as one. Both take a lock.
     static int getId(const char* typeText);
 
     /// Gives every state its default value; the objects stay.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <fstream>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -181,6 +182,49 @@ TEST(StateAggregator, GivesKindsThatThreadsNameAtOnceASlotEach) {
     }
     EXPECT_EQ(crashed, 0);
     EXPECT_EQ(shared, 0);
+}
+
+// After the threads, whose processes need 80 slots.
+TEST(StateAggregator, GivesAKindOneSlotWhicheverCompilerWroteItsType) {
+    // As g++ and clang write the types of kinds that the library names, and some of a host's.
+    const std::pair<const char*, const char*> sameKinds[] = {
+        {"ZR::InheritedState<std::vector<ZR::BasePoint<float> >, ZR::_SkeletonState>",
+         "ZR::InheritedState<std::vector<ZR::BasePoint<float>>, ZR::_SkeletonState>"},
+        {"ZR::InheritedState<std::__cxx11::basic_string<char>, ZR::_GestureState>",
+         "ZR::InheritedState<std::basic_string<char>, ZR::_GestureState>"},
+        {"ZR::InheritedState<std::basic_string<char>, ZR::_GestureState>",
+         "ZR::InheritedState<std::string, ZR::_GestureState>"},
+        {"ZR::InheritedState<std::map<std::__cxx11::basic_string<char>, "
+         "std::__cxx11::basic_string<char> >, ZR::_FrameParametersState>",
+         "ZR::InheritedState<std::map<std::string, std::string>, ZR::_FrameParametersState>"},
+        {"ZR::NumericState<long long int, Host::_A>", "ZR::NumericState<long long, Host::_A>"},
+        {"ZR::NumericState<long unsigned int, Host::_A>",
+         "ZR::NumericState<unsigned long, Host::_A>"},
+        {"ZR::NumericState<short unsigned int, Host::_A>",
+         "ZR::NumericState<unsigned short, Host::_A>"},
+        {"ZR::NumericState<int, Host::T<const int*> >",
+         "ZR::NumericState<int, Host::T<const int *>>"},
+        {"ZR::NumericState<int, Host::T<int* [3]> >", "ZR::NumericState<int, Host::T<int *[3]>>"},
+    };
+    for (const auto& [gnu, clang] : sameKinds) {
+        EXPECT_EQ(StateAggregator::getId(gnu), StateAggregator::getId(clang)) << gnu;
+    }
+    const std::pair<const char*, const char*> otherKinds[] = {
+        {"ZR::NumericState<long int, Host::_A>", "ZR::NumericState<long long int, Host::_A>"},
+        {"ZR::NumericState<unsigned int, Host::_A>", "ZR::NumericState<int, Host::_A>"},
+        {"ZR::InheritedState<Host::__cxx11::Text, Host::_A>",
+         "ZR::InheritedState<Host::Text, Host::_A>"},
+        {"ZR::InheritedState<mystd::basic_string<char>, Host::_A>",
+         "ZR::InheritedState<mystd::string, Host::_A>"},
+        {"ZR::NumericState<int, Host::_A>", "ZR::NumericState<int, Host::_ A>"},
+    };
+    for (const auto& [one, other] : otherKinds) {
+        EXPECT_NE(StateAggregator::getId(one), StateAggregator::getId(other)) << one;
+    }
+    EXPECT_EQ(
+        StateAggregator::getId("ZR::InheritedState<std::vector<std::__cxx11::basic_string<char> >, "
+                               "ZR::StateKinds::_SharedState>"),
+        (InheritedState<std::vector<std::string>, StateKinds::_SharedState>::id()));
 }
 
 // The last test of the file: it uses up the process's ids.

@@ -1,9 +1,13 @@
 #include "ZR_StateAggregator.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "ZR_Assert.h"
 #include "ZR_FileUtils.h"
@@ -14,6 +18,85 @@ namespace {
 /// Guards the handing out of slots. Constant-initialised, so that kinds can be named while the
 /// library's statics are built.
 std::mutex slotsLock;
+
+bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/// The text without blanks, but one between two words: g++ writes "std::vector<int> >" and
+/// "const int*" where clang writes "std::vector<int>>" and "const int *".
+std::string withoutBlanks(const std::string& text) {
+    std::string joined;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != ' ') {
+            joined += text[at];
+            continue;
+        }
+        const size_t next = text.find_first_not_of(' ', at);
+        if (next != std::string::npos && !joined.empty() && isWordCharacter(joined.back()) &&
+            isWordCharacter(text[next])) {
+            joined += ' ';
+        }
+        at = next == std::string::npos ? text.size() : next - 1;
+    }
+    return joined;
+}
+
+using Spellings = std::pair<const char*, const char*>;
+
+/// The inline namespaces of the standard libraries, which clang leaves out.
+constexpr Spellings INLINE_NAMESPACES[] = {
+    {"std::__cxx11::", "std::"},
+    {"std::__1::", "std::"},
+    {"std::__ndk1::", "std::"},
+};
+
+/// Words that the two compilers spell differently, in clang's spelling, the longest first; libc++
+/// writes the strings by their aliases.
+constexpr Spellings CLANG_WORDS[] = {
+    {"long long unsigned int", "unsigned long long"},
+    {"long unsigned int", "unsigned long"},
+    {"short unsigned int", "unsigned short"},
+    {"long long int", "long long"},
+    {"long int", "long"},
+    {"short int", "short"},
+    {"__int128 unsigned", "unsigned __int128"},
+    {"std::basic_string<char>", "std::string"},
+    {"std::basic_string<wchar_t>", "std::wstring"},
+    {"std::basic_string<char16_t>", "std::u16string"},
+    {"std::basic_string<char32_t>", "std::u32string"},
+};
+
+/// Whether `word` stands at `at` of `text` and is no part of a longer word.
+bool standsAt(const std::string& text, size_t at, const std::string& word) {
+    const size_t end = at + word.size();
+    return text.compare(at, word.size(), word) == 0 &&
+           (at == 0 || !isWordCharacter(text[at - 1]) || !isWordCharacter(word.front())) &&
+           (end == text.size() || !isWordCharacter(text[end]) || !isWordCharacter(word.back()));
+}
+
+template <size_t N>
+std::string respell(const std::string& text, const Spellings (&spellings)[N]) {
+    std::string respelt;
+    for (size_t at = 0; at < text.size();) {
+        const Spellings* found = std::find_if(
+            std::begin(spellings), std::end(spellings),
+            [&](const Spellings& spelling) { return standsAt(text, at, spelling.first); });
+        if (found == std::end(spellings)) {
+            respelt += text[at++];
+        } else {
+            respelt += found->second;
+            at += std::strlen(found->first);
+        }
+    }
+    return respelt;
+}
+
+/// A type's text as clang writes it, from the text of either compiler: the slot of a kind is the
+/// same in a host that one builds and a library that the other builds.
+std::string commonTypeText(const std::string& text) {
+    return respell(respell(withoutBlanks(text), INLINE_NAMESPACES), CLANG_WORDS);
+}
 
 }  // namespace
 
@@ -56,12 +139,13 @@ int StateAggregator::getId(const char* typeText) {
     ZR_ASSERT_NOT_NULL(typeText);
     const std::lock_guard<std::mutex> lock(slotsLock);
     static std::map<std::string, int> ids;
-    const auto found = ids.find(typeText);
+    const std::string text = commonTypeText(typeText);
+    const auto found = ids.find(text);
     if (found != ids.end()) {
         return found->second;
     }
     const int id = nextId();
-    ids.emplace(typeText, id);
+    ids.emplace(text, id);
     return id;
 }
 

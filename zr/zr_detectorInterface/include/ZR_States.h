@@ -15,12 +15,12 @@
 // A kind finds its slot by the compiler's text of its type, which needs no RTTI, so a host and the
 // library share the slots of the kinds that they both name, whether g++ or clang builds either. A
 // kind whose tag or value type is in an unnamed namespace cannot be named by another file: it gets
-// a slot of its own, shared with no namesake. Kinds are told apart by that text, in which clang
-// writes a class local to a function by its bare name: give such value types distinct names. The
-// two compilers write a few things apart, which a kind that both builds share must not hold: an
-// inline namespace of one's own, and a template argument that is a character, a pointer or of
-// `auto` type (g++ writes the last by its value alone: tags that differ only in its type share a
-// slot there).
+// a slot of its own, shared with no namesake. Kinds are told apart by that text, in which g++
+// writes a class local to a function by the function's name and its own, and clang by its own
+// alone: give such value types names that no other class of the program has. The two compilers
+// write a few things apart, which a kind that both builds share must not hold: an inline namespace
+// of one's own, and a template argument that is a character, a pointer or of `auto` type (g++
+// writes the last by its value alone: tags that differ only in its type share a slot there).
 //
 // Threads: a kind may be named for the first time from any number of threads at once; that first
 // naming takes a lock, and after it `StateAggregator::get` is one index into a table. One

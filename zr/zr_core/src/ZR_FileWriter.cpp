@@ -152,6 +152,8 @@ struct Landing {
     /// The folder of the last name, and that name once every link on it is followed.
     Descriptor folder;
     std::string name;
+    /// Whether that name must be a folder: the path or a link on the way to it ends in a slash.
+    bool namesFolder = false;
     /// Whether that name is an entry of a folder of descriptors.
     bool isThrough = false;
     /// The descriptor of this process that the path names; -1 for any other.
@@ -195,7 +197,7 @@ Landing land(const std::string& path) {
     Landing landing;
     std::string folderPath;
     splitPath(path, folderPath, landing.name);
-    bool namesFolder = !path.empty() && path.back() == '/';
+    landing.namesFolder = !path.empty() && path.back() == '/';
     landing.folder = Descriptor(open(folderPath.c_str(), FOLDER_FLAGS));
     for (int links = 0; landing.folder.get() >= 0;) {
         const int folder = landing.folder.get();
@@ -211,7 +213,7 @@ Landing land(const std::string& path) {
             isOnProc(folder) ? classifyProcFolder(folder) : DescriptorFolder::NONE;
         if (kind != DescriptorFolder::NONE) {
             landing.isThrough = true;
-            if (kind == DescriptorFolder::OWN && isFound && !namesFolder) {
+            if (kind == DescriptorFolder::OWN && isFound && !landing.namesFolder) {
                 landing.own = descriptorNumber(landing.name);
             }
             return landing;
@@ -223,7 +225,8 @@ Landing land(const std::string& path) {
         if ((landing.error = readLink(folder, landing.name, text)) != 0) {
             return landing;
         }
-        namesFolder = text.back() == '/';
+        // A slash holds for every link after it: "l/" with l naming "new" names a folder too.
+        landing.namesFolder = landing.namesFolder || text.back() == '/';
         splitPath(text, folderPath, landing.name);
         landing.folder = Descriptor(openat(folder, folderPath.c_str(), FOLDER_FLAGS));
     }
@@ -687,7 +690,7 @@ std::string saveWhole(const std::string& path,
         return makeContent(write, content) ? writeThroughDescriptor(path, landing.own, content)
                                            : failure("cannot write file ", path, 0);
     }
-    const bool isFolderPath = !path.empty() && path.back() == '/' && reachError == ENOENT;
+    const bool isFolderPath = landing.namesFolder && reachError == ENOENT;
     if (isFolderPath || (reachError == 0 && S_ISDIR(reachedStatus.st_mode))) {
         return failure("cannot open file ", path, EISDIR);
     }

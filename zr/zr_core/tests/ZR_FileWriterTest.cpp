@@ -229,10 +229,22 @@ TEST_F(FileWriter, RefusesAFolderBeforeMakingAnything) {
     const std::string folder = directory.path("folder");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     const std::string file = directory.write("file", "old");
+    // Links that name a folder that is not there: a slash at the end of one holds for the rest.
+    ASSERT_EQ(symlink("new/", directory.path("slashed").c_str()), 0);
+    ASSERT_EQ(symlink("slashed", directory.path("toSlashed").c_str()), 0);
+    ASSERT_EQ(symlink("folder/new/", directory.path("slashedInFolder").c_str()), 0);
+    ASSERT_EQ(symlink("new", directory.path("plain").c_str()), 0);
     const std::pair<std::string, std::string> paths[] = {
-        {folder, "Is a directory"},           {folder + "/", "Is a directory"},
-        {folder + "/new/", "Is a directory"}, {"/", "Is a directory"},
-        {file + "/", "Not a directory"},      {"", "No such file or directory"},
+        {folder, "Is a directory"},
+        {folder + "/", "Is a directory"},
+        {folder + "/new/", "Is a directory"},
+        {"/", "Is a directory"},
+        {file + "/", "Not a directory"},
+        {"", "No such file or directory"},
+        {directory.path("slashed"), "Is a directory"},
+        {directory.path("toSlashed"), "Is a directory"},
+        {directory.path("slashedInFolder"), "Is a directory"},
+        {directory.path("plain") + "/", "Is a directory"},
     };
     for (const auto& [path, why] : paths) {
         bool isWritten = false;
@@ -241,6 +253,9 @@ TEST_F(FileWriter, RefusesAFolderBeforeMakingAnything) {
         EXPECT_FALSE(isWritten) << path;
     }
     EXPECT_EQ(listNames(folder), std::vector<std::string>{});
+    EXPECT_EQ(listNames(directory.path()),
+              (std::vector<std::string>{"file", "folder", "plain", "slashed", "slashedInFolder",
+                                        "toSlashed"}));
     EXPECT_EQ(readFile(file), "old");
 }
 

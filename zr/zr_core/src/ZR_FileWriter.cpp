@@ -45,8 +45,12 @@ constexpr int MAX_NEW_FILE_ATTEMPTS = 100;
 constexpr int MAX_LOOKS = 100;
 constexpr long PROC_FILE_SYSTEM = 0x9fa0;
 constexpr const char* DESCRIPTOR_FOLDER = "fd";
-constexpr const char* SELF = "self";
-constexpr const char* PARENT_SELF = "../self";
+constexpr const char* SELF_BESIDE = "../self";
+constexpr const char* SELF_ABOVE_TASKS = "../../../self";
+// The status of a process or thread in its folder of /proc, and its field that names the process,
+// the same for all of its threads.
+constexpr const char* STATUS = "status";
+constexpr const char* PROCESS_FIELD = "Tgid:";
 constexpr const char* OWN_DESCRIPTORS = "/proc/self/fd/";
 // Fewer than an int overflows at.
 constexpr size_t MAX_DESCRIPTOR_DIGITS = 9;
@@ -114,26 +118,63 @@ bool isOnProc(int folder) {
            static_cast<long>(fileSystem.f_type) == PROC_FILE_SYSTEM;
 }
 
+/// A small file of the system, `path` in `folder`, read whole through a descriptor that no program
+/// run later inherits; empty when it cannot be read.
+std::string readSystemFile(int folder, const char* path) {
+    const Descriptor file(openat(folder, path, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    std::string text;
+    char chunk[4096];
+    while (file.get() >= 0) {
+        const ssize_t count = read(file.get(), chunk, sizeof(chunk));
+        if (count > 0) {
+            text.append(chunk, static_cast<size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return text;
+}
+
+/// A number of a status file of /proc, `path` in `folder`, in `base`; false when it cannot be
+/// read.
+bool readStatusField(int folder, const char* path, const char* field, int base,
+                     unsigned long long& value) {
+    std::istringstream status(readSystemFile(folder, path));
+    const size_t length = std::strlen(field);
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, length, field) == 0) {
+            char* end = nullptr;
+            errno = 0;
+            value = std::strtoull(line.c_str() + length, &end, base);
+            return errno == 0 && end != line.c_str() + length;
+        }
+    }
+    return false;
+}
+
 /// What a folder of /proc has to do with open descriptors.
 enum class DescriptorFolder { NONE, OTHERS, OWN };
 
-/// Tells a folder of descriptors, "/proc/N/fd" or "/proc/N/task/T/fd", by what it is rather than
-/// by its name, and whether N is this process as that /proc numbers it, which a PID namespace of
-/// the process's own need not. The folder is held open while it is compared, so that its entries
-/// stay the files they were.
+/// Tells a folder of descriptors, "/proc/N/fd", "/proc/T/fd" of a thread or "/proc/N/task/T/fd",
+/// by what it is rather than by its name, and whether it is this process's: whether its process
+/// is this one as that /proc numbers them, which a PID namespace of the process's own need not.
+/// The folder is held open while it is compared, so that its entries stay the files they were.
 DescriptorFolder classifyProcFolder(int folder) {
     const Descriptor owner(openat(folder, "..", FOLDER_FLAGS));
     const Descriptor entry(openat(owner.get(), DESCRIPTOR_FOLDER, FOLDER_FLAGS | O_NOFOLLOW));
     if (!isSameFile(folder, entry.get())) {
         return DescriptorFolder::NONE;
     }
-    const Descriptor above(openat(owner.get(), "..", FOLDER_FLAGS));
-    const Descriptor self(openat(above.get(), SELF, FOLDER_FLAGS));
-    // Above a thread's folder stands "task", and above that its process.
-    const Descriptor process(openat(above.get(), "..", FOLDER_FLAGS));
-    const Descriptor selfProcess(openat(process.get(), PARENT_SELF, FOLDER_FLAGS));
-    const bool isOwn =
-        isSameFile(owner.get(), self.get()) || isSameFile(process.get(), selfProcess.get());
+    // "self" stands beside a process's folder, and beside the process above a thread's "task".
+    Descriptor self(openat(owner.get(), SELF_BESIDE, FOLDER_FLAGS));
+    if (self.get() < 0) {
+        self = Descriptor(openat(owner.get(), SELF_ABOVE_TASKS, FOLDER_FLAGS));
+    }
+    unsigned long long process = 0;
+    unsigned long long own = 0;
+    const bool isOwn = readStatusField(owner.get(), STATUS, PROCESS_FIELD, 10, process) &&
+                       readStatusField(self.get(), STATUS, PROCESS_FIELD, 10, own) &&
+                       process == own;
     return isOwn ? DescriptorFolder::OWN : DescriptorFolder::OTHERS;
 }
 
@@ -444,37 +485,10 @@ bool giveOwner(int file, const struct stat& old) {
            fchown(file, old.st_uid, old.st_gid) == 0;
 }
 
-/// A small file of the system, read whole through a descriptor that no program run later
-/// inherits; empty when it cannot be read.
-std::string readSystemFile(const char* path) {
-    const Descriptor file(open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC));
-    std::string text;
-    char chunk[4096];
-    while (file.get() >= 0) {
-        const ssize_t count = read(file.get(), chunk, sizeof(chunk));
-        if (count > 0) {
-            text.append(chunk, static_cast<size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    return text;
-}
-
 /// A number that the system gives in the process's status, in `base`; false when it cannot be
 /// read.
 bool readProcessStatus(const char* field, int base, unsigned long long& value) {
-    std::istringstream status(readSystemFile(PROCESS_STATUS));
-    const size_t length = std::strlen(field);
-    for (std::string line; std::getline(status, line);) {
-        if (line.compare(0, length, field) == 0) {
-            char* end = nullptr;
-            errno = 0;
-            value = std::strtoull(line.c_str() + length, &end, base);
-            return errno == 0 && end != line.c_str() + length;
-        }
-    }
-    return false;
+    return readStatusField(AT_FDCWD, PROCESS_STATUS, field, base, value);
 }
 
 /// The mode that a plain open gives a new file in a folder without a default ACL, from the umask

@@ -797,6 +797,36 @@ TEST_F(FileWriter, WritesThroughItsOwnDescriptorsInAPidNamespaceOfItsOwn) {
     EXPECT_EQ(result, expected);
 }
 
+TEST_F(FileWriter, WritesThroughItsOwnDescriptorsByTheFolderOfAnyOfItsThreads) {
+    const std::string log = directory.write("log", "");
+    std::string results;
+    std::thread([&] {
+        const std::string thread = std::to_string(syscall(SYS_gettid));
+        const std::string process = std::to_string(getpid());
+        const std::string folders[] = {
+            "/proc/" + thread,
+            "/proc/" + process + "/task/" + thread,
+            "/proc/" + thread + "/task/" + thread,
+            "/proc/thread-self",
+        };
+        for (const std::string& folder : folders) {
+            std::ofstream(log) << "before ";
+            const int appending = open(log.c_str(), O_WRONLY | O_APPEND);
+            const std::string error = save(folder + "/fd/" + std::to_string(appending));
+            close(appending);
+            results += folder + ": " + error + readFile(log) + "\n";
+        }
+    }).join();
+    const std::string thread = results.substr(std::strlen("/proc/"), results.find(':') - 6);
+    std::string expected;
+    for (const std::string& folder :
+         {"/proc/" + thread, "/proc/" + std::to_string(getpid()) + "/task/" + thread,
+          "/proc/" + thread + "/task/" + thread, std::string("/proc/thread-self")}) {
+        expected += folder + ": before new content\n";
+    }
+    EXPECT_EQ(results, expected);
+}
+
 TEST_F(FileWriter, TakesTheNameOfADescriptorAsAPlainOpenDoes) {
     PipeReader pipe;
     const std::string number = getFileName(pipe.path());

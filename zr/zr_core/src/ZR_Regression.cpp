@@ -24,9 +24,9 @@ namespace {
 constexpr double MIN_SINE = std::numeric_limits<float>::epsilon();
 
 /// How far the float parameters may move the fitted values from those of the answer in double, as
-/// a share of the response's span, and the fit quality from its own: a fit off by more than 1 % is
-/// wrong. Where a float answer holds it stands far closer: 3e-4 for a quadratic on the 10 x 10
-/// window at (600, 400) in pixel coordinates.
+/// a share of the response's span (of its magnitude where it has no span), and the fit quality
+/// from its own: a fit off by more than 1 % is wrong. Where a float answer holds it stands far
+/// closer: 3e-4 for a quadratic on the 10 x 10 window at (600, 400) in pixel coordinates.
 constexpr double FIT_TOLERANCE = 0.01;
 
 enum class Outcome { FITTED, DEPENDENT, NOT_FINITE, LOST_IN_FLOAT };
@@ -226,9 +226,10 @@ Spread spreadOf(const float* response, int n) {
 }
 
 /// Rounds the answer in double to floats and keeps them only where their fitted values stay
-/// within `FIT_TOLERANCE` of the response's span of those of the answer, and their fit quality
-/// within `FIT_TOLERANCE` of its quality, beside what the rounding of the response alone moves
-/// them. Where the regressors nearly cancel, the answer rounded keeps no digit of the fit.
+/// within `FIT_TOLERANCE` of the response's span (of its magnitude where all its values are equal)
+/// of those of the answer, and their fit quality within `FIT_TOLERANCE` of its quality, beside
+/// what the rounding of the response alone moves them. Where the regressors nearly cancel, the
+/// answer rounded keeps no digit of the fit.
 Fit roundAnswer(const float* regressors, const float* response, const std::vector<double>& answer,
                 int n, int m) {
     Fit fit;
@@ -251,7 +252,10 @@ Fit roundAnswer(const float* regressors, const float* response, const std::vecto
     const double rounding = spread.largestMagnitude * std::numeric_limits<float>::epsilon();
     const double shift = spread.deviation > 0 ? rounding / spread.deviation : 0;
     const double qualitySlack = (2 * std::sqrt(std::max(fit.answerQuality, 0.0)) + shift) * shift;
-    const bool holds = fit.drift <= FIT_TOLERANCE * fit.span + rounding &&
+    // Beside no span every drift is large: a constant response, or a single sample, is held to its
+    // magnitude, which a rounded parameter moves by a few ulps where the answer is fine.
+    const double yardstick = fit.span > 0 ? fit.span : spread.largestMagnitude;
+    const bool holds = fit.drift <= FIT_TOLERANCE * yardstick + rounding &&
                        std::abs(fit.quality - fit.answerQuality) <= FIT_TOLERANCE + qualitySlack;
     fit.outcome = holds ? Outcome::FITTED : Outcome::LOST_IN_FLOAT;
     return fit;

@@ -58,10 +58,11 @@ std::vector<std::pair<double, double>> columns(int first, int last, int step) {
 }
 
 /// The largest distance of the fitted values of `parameters`, found in double, from the response,
-/// as a share of the response's span.
+/// as a share of the response's span, or of its magnitude where all its values are equal.
 double misfit(const Samples& samples, const float* parameters) {
     const auto [lowest, highest] =
         std::minmax_element(samples.response.begin(), samples.response.end());
+    const double span = *highest - *lowest;
     double largest = 0;
     for (int k = 0; k < samples.n; ++k) {
         double fitted = 0;
@@ -71,7 +72,7 @@ double misfit(const Samples& samples, const float* parameters) {
         }
         largest = std::max(largest, std::abs(fitted - samples.response[k]));
     }
-    return largest / (*highest - *lowest);
+    return largest / (span > 0 ? span : std::abs(*highest));
 }
 
 TEST(Regression, BothFormsFitALine) {
@@ -303,6 +304,38 @@ TEST(Regression, FitsWhatTheFloatNormalEquationsLose) {
                     1, 1e-3)
             << c.name;
         EXPECT_LT(misfit(c, parameters.data()), 1e-3) << c.name;
+    }
+}
+
+TEST(Regression, FitsAResponseWithoutSpread) {
+    // Fits that hold to 1e-4 of the response where none of its values differ: the parameters
+    // rounded to floats move the fitted values by a few ulps, which no span absorbs.
+    const auto constantOver3And7 = [](float value) {
+        return sampleAt(
+            "3 (1 + x) and 7 x at x = 600 to 630 for " + toStr(value), columns(600, 630, 1),
+            [](double x, double) {
+                return std::vector<double>{3 * (1 + x), 7 * x};
+            },
+            [=](double, double) { return value; });
+    };
+    const auto single = [](double regressor, double value) {
+        return sampleAt(
+            toStr(value) + " at " + toStr(regressor), {{regressor, 0}},
+            [](double x, double) { return std::vector<double>{x}; },
+            [=](double, double) { return value; });
+    };
+    // The answers of the single samples, 1e-40 and 6.5e-42, lie below the normal floats.
+    const Samples cases[] = {constantOver3And7(5), constantOver3And7(255), single(1e10, 1e-30),
+                             single(1.27246806e27, 8.20799575e-15)};
+    for (const Samples& c : cases) {
+        std::vector<float> fit(c.m);
+        EXPECT_EQ(regression(c.regressors.data(), c.response.data(), fit.data(), c.n, c.m), 0)
+            << c.name;
+        EXPECT_LT(misfit(c, fit.data()), 1e-4) << c.name;
+        Matrix parameters;
+        linearRegressionMat({Size(c.n, c.m), c.regressors.data()},
+                            {Size(1, c.n), c.response.data()}, parameters);
+        EXPECT_LT(misfit(c, parameters.data()), 1e-4) << c.name;
     }
 }
 

@@ -30,8 +30,8 @@ Point findGlobalMaximum(const Image& image, const Rect& rect = Rect());
 Point findGlobalMinimum(const Image& image, const Rect& rect = Rect());
 
 /// Moves `point` by at most half a pixel on each axis, toward the stationary point of a quadratic
-/// fitted to the window of `size` around it. A poor fit leaves it where it is; a window of seven
-/// pixels or more but under three rows or columns asserts.
+/// fitted to the window of `size` around it. A poor fit, or one that floats cannot hold, leaves it
+/// where it is; a window of seven pixels or more but under three rows or columns asserts.
 PointF findPreciseLocalExtremum(const Image& image, const Point& point, const Size& size);
 /// For pixels of `unsigned char`, `unsigned short` or `float`.
 template <typename T>

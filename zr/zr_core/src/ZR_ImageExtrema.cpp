@@ -1,13 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ZR_Assert.h"
 #include "ZR_ImageStatistics.h"
 #include "ZR_Math.h"
 #include "ZR_Pixels.h"
-#include "ZR_Regression.h"
+#include "ZR_RegressionDetail.h"
 
 namespace ZR {
 namespace {
@@ -50,8 +51,10 @@ Point findBest(const Image& image, const Rect& rect, T best, Beats beats) {
 }
 
 /// Fits on offsets from `origin`: on image coordinates the normal equations drown in rounding.
+/// None where floats cannot hold the fit, as where the pixels lie below the normal floats.
 template <typename T>
-float fitQuadratic(const Image& image, const Point& origin, const Rect& offsets, float* terms) {
+std::optional<float> fitQuadratic(const Image& image, const Point& origin, const Rect& offsets,
+                                  float* terms) {
     const int n = offsets.area();
     std::vector<float> response;
     std::vector<float> regressors(static_cast<size_t>(n) * TERM_COUNT);
@@ -65,7 +68,7 @@ float fitQuadratic(const Image& image, const Point& origin, const Rect& offsets,
             response.push_back(loadPixel<T>(image.row(origin.y + dy), origin.x + dx));
         }
     }
-    return regression(regressors.data(), response.data(), terms, n, TERM_COUNT);
+    return detail::regressionHeldInFloats(regressors.data(), response.data(), terms, n, TERM_COUNT);
 }
 
 }  // namespace
@@ -100,12 +103,15 @@ PointF findPreciseLocalExtremumT(const Image& image, const Point& point, const S
     }
 
     float c[TERM_COUNT] = {};
-    const float quality = fitQuadratic<T>(image, point, offsets, c);
+    const std::optional<float> quality = fitQuadratic<T>(image, point, offsets, c);
+    if (!quality) {
+        return toFloat(point);
+    }
     const float det = 4 * c[XX] * c[YY] - c[XY] * c[XY];
     const PointF stationary((c[XY] * c[Y] - c[YY] * (2 * c[X])) / det,
                             (c[XY] * c[X] - c[XX] * (2 * c[Y])) / det);
     const BaseRect<float> window = toFloat(offsets);
-    const bool isUsable = quality > MIN_FIT_QUALITY && std::abs(det) > MIN_CURVATURE &&
+    const bool isUsable = *quality > MIN_FIT_QUALITY && std::abs(det) > MIN_CURVATURE &&
                           stationary.x >= window.left && stationary.x <= window.right - 1 &&
                           stationary.y >= window.top && stationary.y <= window.bottom - 1;
     if (!isUsable) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ZR_Draw.h"
 #include "ZR_Finite.h"
 #include "ZR_OrderedSums.h"
+#include "ZR_RegressionDetail.h"
 
 namespace ZR {
 namespace {
@@ -290,21 +292,16 @@ std::pair<Matrix, Matrix> normalEquations(const float* regressors, const float* 
     return {normal, moments};
 }
 
-}  // namespace
-
-float computeR2(const float* regressors, const float* response, const float* parameters, int n,
-                int m) {
-    if (n < 1) {
-        return 0;
-    }
-    const std::vector<double> widened(parameters, parameters + std::max(m, 0));
-    return static_cast<float>(quality(response, fittedValues(regressors, widened.data(), n, m)));
-}
-
-float regression(const float* regressors, const float* response, float* parameters, int n, int m) {
+/// Writes the parameters and returns their quality; where floats lose the fit, asserts when
+/// `lossFails` and otherwise returns none, leaving `parameters` as they were.
+std::optional<float> writeFit(const float* regressors, const float* response, float* parameters,
+                              int n, int m, bool lossFails) {
     ZR_ASSERT_GE(m, 1);
     n = std::max(n, 0);
     const Fit fit = fitLeastSquares(regressors, response, n, m);
+    if (fit.outcome == Outcome::LOST_IN_FLOAT && !lossFails) {
+        return std::nullopt;
+    }
     if (fit.outcome != Outcome::FITTED) {
         const auto [normal, moments] = normalEquations(regressors, response, n, m);
         ZR_ASSERT(fit.outcome != Outcome::DEPENDENT, "matrix inversion failed: " << normal);
@@ -318,6 +315,30 @@ float regression(const float* regressors, const float* response, float* paramete
     }
     std::copy(fit.parameters.begin(), fit.parameters.end(), parameters);
     return fit.quality;
+}
+
+}  // namespace
+
+float computeR2(const float* regressors, const float* response, const float* parameters, int n,
+                int m) {
+    if (n < 1) {
+        return 0;
+    }
+    const std::vector<double> widened(parameters, parameters + std::max(m, 0));
+    return static_cast<float>(quality(response, fittedValues(regressors, widened.data(), n, m)));
+}
+
+namespace detail {
+
+std::optional<float> regressionHeldInFloats(const float* regressors, const float* response,
+                                            float* parameters, int n, int m) {
+    return writeFit(regressors, response, parameters, n, m, false);
+}
+
+}  // namespace detail
+
+float regression(const float* regressors, const float* response, float* parameters, int n, int m) {
+    return *writeFit(regressors, response, parameters, n, m, true);
 }
 
 float linearRegressionMat(const Matrix& regressors, const Matrix& responce, Matrix& parameters) {

@@ -1,5 +1,7 @@
 #include "ZR_ImageStatistics.h"
 
+#include <limits>
+
 #include "TestImages.h"
 #include "TestLog.h"
 
@@ -101,6 +103,22 @@ TEST(ImageExtrema, AFlatTopThatFloatsRoundIsAPoorFitAndNoError) {
     for (const Size& window : {Size(3, 3), Size(5, 5), Size(9, 9)}) {
         const PointF refined = findPreciseLocalExtremum(dome, {30, 20}, window);
         EXPECT_TRUE(isNear(refined, {30, 20}, 0.75f)) << window << ": " << refined;
+    }
+}
+
+TEST(ImageExtrema, PixelsBelowTheNormalFloatsAreAPoorFitAndNoError) {
+    // Steps of the smallest float: no float parameters hold a quadratic through them.
+    const float step = std::numeric_limits<float>::denorm_min();
+    const Image quadrants = imageOf<float>(Size(32, 24), COLOR_MODE_FLOAT, [&](int x, int y) {
+        return step * static_cast<float>((x > 15) + (y > 11));
+    });
+    const Image stripes = imageOf<float>(Size(32, 24), COLOR_MODE_FLOAT, [&](int x, int y) {
+        return step * static_cast<float>((7 * x + 3 * y) % 5);
+    });
+    for (const Image* image : {&quadrants, &stripes}) {
+        for (const Size& window : {Size(3, 3), Size(7, 7), Size(9, 9)}) {
+            EXPECT_EQ(findPreciseLocalExtremum(*image, {15, 11}, window), PointF(15, 11)) << window;
+        }
     }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+namespace ZR {
+namespace detail {
+
+/// `regression`, but where the parameters rounded to floats would lose the fit it returns none and
+/// leaves `parameters` as they were, for a caller to whom such a fit is only a poor one. It
+/// asserts on all else that `regression` asserts on.
+std::optional<float> regressionHeldInFloats(const float* regressors, const float* response,
+                                            float* parameters, int n, int m);
+
+}  // namespace detail
+}  // namespace ZR

@@ -23,8 +23,7 @@ float computeR2(const float* regressors, const float* response, const float* par
 /// - "not finite" on a response or parameters that are not finite;
 /// - "the parameters rounded to floats lose the fit" where they move the fitted values by more
 ///   than 1 % of the response's span (of its magnitude where all its values are equal), or the fit
-///   quality by more than 0.01, from those of the answer in double, beyond what the rounding of
-///   the response alone moves them.
+///   quality by more than 0.01, from those of the answer in double.
 float regression(const float* regressors, const float* response, float* parameters, int n, int m);
 
 /// The same fit with `m` rows of regressors and a response of one column, whose sizes are checked

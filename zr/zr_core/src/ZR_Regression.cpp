@@ -206,32 +206,11 @@ double quality(const float* response, const std::vector<double>& fitted) {
     return total == 0 ? 0 : explained / total;
 }
 
-struct Spread {
-    double span = 0;
-    /// The root mean square deviation from the mean.
-    double deviation = 0;
-    double largestMagnitude = 0;
-};
-
-Spread spreadOf(const float* response, int n) {
-    Spread spread;
-    const auto [lowest, highest] = std::minmax_element(response, response + n);
-    spread.span = double{*highest} - *lowest;
-    spread.largestMagnitude = std::max(std::abs(*lowest), std::abs(*highest));
-    const double mean = std::accumulate(response, response + n, 0.0) / n;
-    double total = 0;
-    for (ptrdiff_t k = 0; k < n; ++k) {
-        total += (response[k] - mean) * (response[k] - mean);
-    }
-    spread.deviation = std::sqrt(total / n);
-    return spread;
-}
-
 /// Rounds the answer in double to floats and keeps them only where their fitted values stay
 /// within `FIT_TOLERANCE` of the response's span (of its magnitude where all its values are equal)
-/// of those of the answer, and their fit quality within `FIT_TOLERANCE` of its quality, beside
-/// what the rounding of the response alone moves them. Where the regressors nearly cancel, the
-/// answer rounded keeps no digit of the fit.
+/// of those of the answer, and their fit quality within `FIT_TOLERANCE` of its quality. Where the
+/// regressors nearly cancel, the answer rounded keeps no digit of the fit; so too where floats keep
+/// the response to a few steps, whose rounded fit reports a quality of 0.99 for one of 0.9.
 Fit roundAnswer(const float* regressors, const float* response, const std::vector<double>& answer,
                 int n, int m) {
     Fit fit;
@@ -247,18 +226,14 @@ Fit roundAnswer(const float* regressors, const float* response, const std::vecto
     }
     fit.quality = static_cast<float>(quality(response, roundedFitted));
     fit.answerQuality = quality(response, fitted);
-    const Spread spread = spreadOf(response, n);
-    fit.span = spread.span;
-    // The rounding of the response moves a fitted value by up to an ulp of its largest magnitude,
-    // and so the fit quality by up to (2 sqrt(quality) + s) s, s that ulp over its deviation.
-    const double rounding = spread.largestMagnitude * std::numeric_limits<float>::epsilon();
-    const double shift = spread.deviation > 0 ? rounding / spread.deviation : 0;
-    const double qualitySlack = (2 * std::sqrt(std::max(fit.answerQuality, 0.0)) + shift) * shift;
+    const auto [lowest, highest] = std::minmax_element(response, response + n);
+    fit.span = double{*highest} - *lowest;
     // Beside no span every drift is large: a constant response, or a single sample, is held to its
     // magnitude, which a rounded parameter moves by a few ulps where the answer is fine.
-    const double yardstick = fit.span > 0 ? fit.span : spread.largestMagnitude;
-    const bool holds = fit.drift <= FIT_TOLERANCE * yardstick + rounding &&
-                       std::abs(fit.quality - fit.answerQuality) <= FIT_TOLERANCE + qualitySlack;
+    const double yardstick =
+        fit.span > 0 ? fit.span : std::max(std::abs(double{*lowest}), std::abs(double{*highest}));
+    const bool holds = fit.drift <= FIT_TOLERANCE * yardstick &&
+                       std::abs(fit.quality - fit.answerQuality) <= FIT_TOLERANCE;
     fit.outcome = holds ? Outcome::FITTED : Outcome::LOST_IN_FLOAT;
     return fit;
 }

@@ -340,25 +340,41 @@ TEST(Regression, FitsAResponseWithoutSpread) {
 }
 
 TEST(Regression, RefusesAFitThatTheRoundedParametersLose) {
-    // A line far from the origin: the parameters rounded to floats move the fitted values by 2.5 %
-    // and 3.7 % of the response's span.
-    for (const double origin : {1.4e7, 16777200.0}) {
-        const Samples c = sampleAt(
-            "", columns(0, 9, 1),
-            [&](double k, double) {
+    // Lines far from the origin, whose parameters rounded to floats move the fitted values by 2.5 %
+    // and 3.7 % of the response's span; and lines over responses that floats keep to a few steps at
+    // the columns from 600: a ramp of three steps on 7.6e6, whose rounded fit reports a quality of
+    // 0.997 for 0.903, and one step up on 255, reported 0.125 for 0.
+    const auto farLine = [](double origin) {
+        return sampleAt(
+            "from " + toStr(origin), columns(0, 9, 1),
+            [=](double k, double) {
                 return std::vector<double>{1, origin + k};
             },
             [](double k, double) { return 0.1 + 0.3 * k; });
+    };
+    const auto stepsOn = [](float base, const std::vector<int>& counts) {
+        const double step = std::nextafter(base, 2 * base) - base;
+        return sampleAt(
+            "steps on " + toStr(base), columns(600, 599 + static_cast<int>(counts.size()), 1),
+            [](double x, double) {
+                return std::vector<double>{1, x};
+            },
+            [=](double x, double) { return base + step * counts[static_cast<size_t>(x) - 600]; });
+    };
+    const Samples cases[] = {farLine(1.4e7), farLine(16777200.0),
+                             stepsOn(7.6e6f, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3}),
+                             stepsOn(255, {0, 0, 0, 0, 1, 0, 0, 0, 0})};
+    for (const Samples& c : cases) {
         float fit[2] = {7, 7};
         EXPECT_ASSERTION(regression(c.regressors.data(), c.response.data(), fit, c.n, c.m),
                          "the parameters rounded to floats lose the fit: ");
-        EXPECT_EQ(fit[0], 7);
+        EXPECT_EQ(fit[0], 7) << c.name;
         Matrix parameters;
         EXPECT_EQ(linearRegressionMat({Size(c.n, c.m), c.regressors.data()},
                                       {Size(1, c.n), c.response.data()}, parameters),
                   0)
-            << origin;
-        EXPECT_EQ(PointF(parameters), PointF(0, 0)) << origin;
+            << c.name;
+        EXPECT_EQ(PointF(parameters), PointF(0, 0)) << c.name;
     }
 }
 

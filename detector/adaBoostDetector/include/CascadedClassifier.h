@@ -28,8 +28,10 @@ public:
     /// Finds the part of the window that the HOG features need, once; asserts that there is room.
     void calculateHogRoi() const;
 
-    /// Prepares `detect` for one layer. Asserts `checkPlacement`, that there are stages and that
-    /// the HOG features lie inside `monoSize`, a pixel away from its edges. The stages keep the
+    /// Prepares `detect` for one layer. Asserts that there are stages and that the HOG features lie
+    /// inside `monoSize`, a pixel away from its edges; `detect` trusts its pointers for the rest,
+    /// so a host that gives it images larger than the window may pass a larger `monoSize` and use
+    /// features beyond the window (`checkPlacement` is for the scans). The stages keep the
     /// Haar features of the first zoom of each level (`StrongClassifier::activate`); a level that
     /// has been scanned scales them by the zoom of its shift table, whatever `zoom` is, in every
     /// stage, one that kept another zoom of the level included.
@@ -89,8 +91,9 @@ public:
     void checkInside() const;
     /// Asserts that a scan reads only inside the window (`getMonoSize`): every weak classifier lies
     /// inside it, and every HOG block a pixel away from its edges (`isScannableIn`). Names the
-    /// first that does not. Pattern detectors ask it as they take a cascade, and `activate` and
-    /// every scan ask it again, before they read a pixel, since the host may have changed the
+    /// first that does not. Pattern detectors ask it as they take a cascade, and every scan
+    /// (`addMatches` and the two scans behind it, and a layer detector's scan behind a motion
+    /// classifier) asks it again before it reads a pixel, since the host may have changed the
     /// stages or the window meanwhile. It walks the features only the first time after they
     /// change; until then it compares the window with the one it remembers.
     void checkPlacement() const;

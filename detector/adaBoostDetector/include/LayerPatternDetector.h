@@ -55,7 +55,8 @@ public:
     /// itself (`activateMotionStatic`): other layers may share them.
     void detectMotionStatic(std::vector<AdaObject>& objects, const ZR::DetectRegion& region);
 
-    /// Asserts that there are cascades, a motion classifier that is none of them, and motion data.
+    /// Asserts that there are cascades, a motion classifier that is none of them, and motion data,
+    /// and `CascadedClassifier::checkPlacement` of each classifier.
     void activateMotionStatic();
 
 private:

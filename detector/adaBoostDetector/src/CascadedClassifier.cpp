@@ -102,8 +102,6 @@ void CascadedClassifier::calculateHogRoi() const {
 
 void CascadedClassifier::activate(int rmctRowBytes, int monoRowBytes, int integralRowBytes,
                                   float zoom, const ZR::Size& monoSize) const {
-    // The host may have changed the stages or the window since a detector took the cascade.
-    checkPlacement();
     calculateHogRoi();
     hogRowBytes_ = monoRowBytes;
     ZR_ASSERT(ZR::Rect(monoSize).contains(hogRoi_),

@@ -258,6 +258,8 @@ void CascadedClassifier::addMatches(const ZR::Image& rmct, const ZR::Image& mono
     if (positions.isInverted()) {
         return;
     }
+    // The host may have changed the stages or the window since a detector took the cascade.
+    checkPlacement();
     const int level = zoomLevel(zoom);
     const float levelZoom = prepareShifts(level, zoom, std::max(mono.width(), mono.height()) + 1);
     activate(rmct.stripLength(), mono.stripLength(), integralImage.stripLength(), levelZoom,

@@ -266,6 +266,13 @@ void LayerPatternDetector::activateMotionStatic() {
                   pClassifiers_.end(),
               "the motion classifier is also one of the cascades");
 
+    // The scan reads through `detect`, which trusts its pointers; the host may have changed a
+    // classifier since this detector took it.
+    pMotionClassifier_->checkPlacement();
+    for (const CascadedClassifier* cascade : pClassifiers_) {
+        cascade->checkPlacement();
+    }
+
     // The windows are mapped and bounded at this layer's zoom, so their features must be scaled
     // by it too, even where another zoom of the level reached a classifier first.
     pMotionClassifier_->activateExactly(pRmctMotion_->stripLength(), 0,

@@ -460,9 +460,6 @@ TEST_F(CascadedClassifierTest, RefusesStagesThatCannotBeScored) {
 }
 
 TEST_F(CascadedClassifierTest, RefusesACascadeChangedSinceItsLastScan) {
-    const int rmctRows = layer_.rmct.stripLength();
-    const int monoRows = layer_.mono.stripLength();
-    const int integralRows = layer_.integral.stripLength();
     const ZR::Rect corners(0, 0, layer_.mono.width() - WINDOW.width,
                            layer_.mono.height() - WINDOW.height);
     using Scan = std::function<void(const CascadedClassifier&)>;
@@ -483,14 +480,6 @@ TEST_F(CascadedClassifierTest, RefusesACascadeChangedSinceItsLastScan) {
              (cascade.*scan)(layer_.rmct, layer_.mono, layer_.integral, objects, corners,
                              zoomLevel(layer_.zoom), 1);
          }},
-        {"activate",
-         [&](const auto& cascade) {
-             cascade.activate(rmctRows, monoRows, integralRows, layer_.zoom, WINDOW);
-         }},
-        {"activateExactly",
-         [&](const auto& cascade) {
-             cascade.activateExactly(rmctRows, monoRows, integralRows, layer_.zoom, WINDOW);
-         }},
     };
     const auto corner = HandMade::rmct(WINDOW.width - 1, WINDOW.height - 1, alwaysFor());
     const auto whole = HandMade::haar(ZR::Rect(WINDOW), {}, alwaysFor());
@@ -505,6 +494,29 @@ TEST_F(CascadedClassifierTest, RefusesACascadeChangedSinceItsLastScan) {
                 EXPECT_ASSERTION(route.second(cascade), misplacement.named);
             }
         }
+    }
+}
+
+TEST_F(CascadedClassifierTest, DetectsWithFeaturesBeyondTheWindowForWhatItIsActivatedFor) {
+    // The host's pointers reach far enough into the layer for all of them.
+    const ZR::Point window(9, 8);
+    const ZR::Size larger(WINDOW.width + 1, WINDOW.height + 1);
+    const ZR::Rect edge(1, 1, WINDOW.width, WINDOW.height);
+    const StrongClassifier stages[] = {
+        HandMade::stage(INT_MIN, HandMade::hog(edge, {4, 3, 9, 7}, 2, indexVotes())),
+        HandMade::stage(INT_MIN, HandMade::rmct(3, WINDOW.height + 4, indexVotes())),
+        HandMade::stage(INT_MIN, HandMade::haar({2, 1, WINDOW.width + 3, 8}, {}, indexVotes())),
+    };
+    for (const StrongClassifier& stage : stages) {
+        const CascadedClassifier cascade = HandMade::cascade({stage}, WINDOW);
+        cascade.activate(layer_.rmct.stripLength(), layer_.mono.stripLength(),
+                         layer_.integral.stripLength(), layer_.zoom, larger);
+        const ZR::Point inFrame(zoomed(window.x, layer_.zoom), zoomed(window.y, layer_.zoom));
+        int score = 0;
+        EXPECT_TRUE(cascade.detect(layer_.rmct.data(window.x, window.y),
+                                   layer_.mono.data(window.x, window.y),
+                                   layer_.integral.row<uint32_t>(inFrame.y) + inFrame.x, 0, score));
+        EXPECT_EQ(score, naiveScore(stage, layer_, window.x, window.y, layer_.zoom));
     }
 }
 

@@ -96,7 +96,8 @@ public:
     }
 
     // Bilinear sampling. `x256` and `y256` count 1/256 pixel. The position is not checked: keep it
-    // between the first and the last pixel of each axis.
+    // between the first and the last pixel of each axis. Each asserts on a header, which has no
+    // pixels to sample.
 
     /// The value of a MONO image, times 65536. The mode is not checked: of any other image it reads
     /// the first byte of each pixel.

@@ -54,6 +54,7 @@ int weightedDepth(const Image& image, int x256, int y256) {
 }  // namespace
 
 int Image::fractionalValueMono(int x256, int y256) const {
+    ZR_CHECK_PIXELS(*this);
     return weightedChannel(*this, x256, y256, 0);
 }
 
@@ -68,6 +69,7 @@ int Image::fractionalValue256(int x256, int y256) const {
         case COLOR_MODE_MONO:
             return fractionalValueMono(x256, y256);
         case COLOR_MODE_DEPTH:
+            ZR_CHECK_PIXELS(*this);
             return weightedDepth(*this, x256, y256);
         default:
             ZR_ASSERT(0,
@@ -96,6 +98,7 @@ float Image::fractionalPixelFloat(const PointF& point) const {
 }
 
 void Image::fractionalPixel256(int x256, int y256, uchar* pixel) const {
+    ZR_CHECK_PIXELS(*this);
     switch (colorMode_) {
         case COLOR_MODE_MONO:
         case COLOR_MODE_BGR:

@@ -798,7 +798,28 @@ const Operation OPERATIONS[] = {
          float parameters[2];
          drawRegression(a[0], regressors, response, parameters, 3, 2, 1.f, 1.f);
      }},
-    // The image itself.
+    // The image itself. Each sampler between pixels, so that all four neighbours are read.
+    {"fractionalValueMono", {in("*this", MONO)},
+     [](Images& a) { a[0].fractionalValueMono(300, 400); }},
+    {"fractionalValueDepth", {in("*this", DEPTH)},
+     [](Images& a) { a[0].fractionalValueDepth(300, 400); }},
+    {"fractionalValue256 of mono", {in("*this", MONO)},
+     [](Images& a) { a[0].fractionalValue256(300, 400); }},
+    {"fractionalValue256 of depth", {in("*this", DEPTH)},
+     [](Images& a) { a[0].fractionalValue256(300, 400); }},
+    {"fractionalPixel", {in("*this", MONO)}, [](Images& a) { a[0].fractionalPixel(1.5f, 2.5f); }},
+    {"fractionalPixelFloat", {in("*this", DEPTH)},
+     [](Images& a) { a[0].fractionalPixelFloat(PointF(1.5f, 2.5f)); }},
+    {"fractionalPixel of a colour pixel", {in("*this", BGR)},
+     [](Images& a) {
+         uchar pixel[3];
+         a[0].fractionalPixel(1.5f, 2.5f, pixel);
+     }},
+    {"fractionalPixel256 of a depth pixel", {in("*this", DEPTH)},
+     [](Images& a) {
+         uchar pixel[2];
+         a[0].fractionalPixel256(300, 400, pixel);
+     }},
     {"createRef", {in("image", MONO)},
      [](Images& a) {
          Image view;

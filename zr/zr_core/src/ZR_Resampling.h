@@ -116,7 +116,8 @@ template <typename Visit>
 void forEachBlockMean(const Image& integral, const Size& size, int side, Visit visit) {
     for (int y = 0; y < size.height - side; ++y) {
         for (int x = 0; x < size.width - side; ++x) {
-            visit(x + side / 2, y + side / 2, boxMean(integral, Rect(x, y, x + side, y + side)));
+            visit(x + side / 2, y + side / 2,
+                  uncheckedBoxMean(integral, Rect(x, y, x + side, y + side)));
         }
     }
 }

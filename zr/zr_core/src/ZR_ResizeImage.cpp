@@ -143,7 +143,7 @@ void zoomImageIntegral(const Image& integral, Image& target, float zoom, Rect ta
     ZR_ASSERT_CONTAINS(sourceRect, targetRect);
     ZR_ASSERT_CONTAINS(target.rect(), targetRect);
     forEachSourceBlock(sourceRect, target, targetRect, zoom, [&](const Rect& block, uchar* pixel) {
-        *pixel = block.isEmpty() ? 0 : boxMean(integral, block);
+        *pixel = block.isEmpty() ? 0 : detail::uncheckedBoxMean(integral, block);
     });
 }
 

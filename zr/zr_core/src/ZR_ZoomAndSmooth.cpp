@@ -114,7 +114,7 @@ void zoomFromIntegral(const Image& integral, Image& target, const Rect& from, co
             const Point centre(centreOf(to.left) + x, centreOf(to.top + y));
             if (!box.isEmpty() && readable.contains(box) && centre.x < target.width() &&
                 centre.y < target.height()) {
-                *target.data(centre.x, centre.y) = boxMean(integral, box);
+                *target.data(centre.x, centre.y) = detail::uncheckedBoxMean(integral, box);
             }
         }
     }

@@ -726,6 +726,10 @@ const Operation OPERATIONS[] = {
      [](Images& a) { computeIntegral(a[0], a[1]); }},
     {"computeIntegralOptimized", {in("image", MONO), made("integral", INTEGRAL, INTEGRAL_OF_8)},
      [](Images& a) { computeIntegralOptimized(a[0], a[1]); }},
+    {"boxSum", {in("integral", INTEGRAL, INTEGRAL_OF_8)},
+     [](Images& a) { boxSum(a[0], Rect(1, 1, 4, 4)); }},
+    {"boxMean", {in("integral", INTEGRAL, INTEGRAL_OF_8)},
+     [](Images& a) { boxMean(a[0], Rect(1, 1, 4, 4)); }},
     {"computeIntegralHog", {in("image", MONO), made("hog", COLOR_MODE_INTEGRAL_HOG_UNSIGNED6)},
      [](Images& a) {
          computeIntegralHog(a[0], a[1], Rect(1, 1, 7, 7), COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);

@@ -377,6 +377,12 @@ Argument made(const char* name, ColorMode mode, Size size = Size(8, 8)) {
 
 using Images = std::vector<Image>;
 
+/// An NV21 frame of 8 x 8 pixels.
+const std::vector<uchar>& nv21Frame() {
+    static const std::vector<uchar> frame(8 * 8 * 3 / 2, 100);
+    return frame;
+}
+
 struct Operation {
     const char* family;
     std::vector<Argument> arguments;
@@ -514,6 +520,19 @@ const Operation OPERATIONS[] = {
     {"floatToMono", oneToOne(FLOAT), [](Images& a) { floatToMono(a[0], a[1], 0.f, 1.f); }},
     {"floatToBgr", oneToOne(FLOAT), [](Images& a) { floatToBgr(a[0], a[1], 0.f, 1.f); }},
     {"floatToFloat2", oneToOne(FLOAT), [](Images& a) { floatToFloat2(a[0], a[1]); }},
+    // Camera buffers into targets that they make, a header too.
+    {"nv21ToYuv", {made("target", YUV)},
+     [](Images& a) { nv21ToYuv(nv21Frame().data(), Size(8, 8), a[0]); }},
+    {"nv21ToYuvFlip", {made("target", YUV)},
+     [](Images& a) { nv21ToYuvFlip(nv21Frame().data(), Size(8, 8), a[0]); }},
+    {"nv21ToYuvZoom2", {made("target", YUV, Size(4, 4))},
+     [](Images& a) { nv21ToYuvZoom2(nv21Frame().data(), Size(8, 8), a[0]); }},
+    {"nv21ToYuvZoom2Flip", {made("target", YUV, Size(4, 4))},
+     [](Images& a) { nv21ToYuvZoom2Flip(nv21Frame().data(), Size(8, 8), a[0]); }},
+    {"nv21ToMono", {made("target", MONO)},
+     [](Images& a) { nv21ToMono(nv21Frame().data(), Size(8, 8), a[0]); }},
+    {"nv21ToMonoFlip", {made("target", MONO)},
+     [](Images& a) { nv21ToMonoFlip(nv21Frame().data(), Size(8, 8), a[0]); }},
     {"yuvToNv21", {in("source", YUV)},
      [](Images& a) {
          SharedArray<uchar> nv21;
@@ -567,6 +586,13 @@ const Operation OPERATIONS[] = {
      [](Images& a) { drawRgbaImage(a[0], a[1]); }},
     {"drawText", {in("image", MONO, Size(32, 32))},
      [](Images& a) { Text::draw(a[0], Point(1, 1), "a", Color(255, 255, 255), Color(0, 0, 0)); }},
+    {"Text::drawText", {in("image", MONO, Size(32, 32))},
+     [](Images& a) { Text(Color::WHITE, Color::BLACK).drawText(a[0], Point(1, 1), "a"); }},
+    {"Text::drawCharacter", {in("image", MONO, Size(32, 32))},
+     [](Images& a) {
+         Point position(1, 1);
+         Text(Color::WHITE, Color::BLACK).drawCharacter(a[0], position, 'a');
+     }},
     {"ObjectLocation::draw", {in("image", BGR)},
      [](Images& a) {
          ObjectLocation(PointF(4, 4), BaseSize<float>(4, 4), 0, Side::RIGHT)
@@ -733,6 +759,12 @@ const Operation OPERATIONS[] = {
     {"computeIntegralHog", {in("image", MONO), made("hog", COLOR_MODE_INTEGRAL_HOG_UNSIGNED6)},
      [](Images& a) {
          computeIntegralHog(a[0], a[1], Rect(1, 1, 7, 7), COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
+     }},
+    {"computeIntegralHog of a buffer", {made("hog", COLOR_MODE_INTEGRAL_HOG_UNSIGNED6)},
+     [](Images& a) {
+         const std::vector<uchar> pixels(64, 9);
+         computeIntegralHog(pixels.data(), 8, a[0], Rect(1, 1, 7, 7),
+                            COLOR_MODE_INTEGRAL_HOG_UNSIGNED6);
      }},
     {"computeRmct", {in("image", MONO), made("rmct", RMCT)},
      [](Images& a) { computeRmct(a[0], a[1]); }},

@@ -37,8 +37,8 @@ struct DetectorData {
 
     void setPyramidParameters(float startZoom, int numLayers);
 
-    /// Takes a new MONO or BGR frame; asserts, changing nothing, on any other mode and on a frame
-    /// without pixels.
+    /// Takes a new MONO or BGR frame. Asserts, changing nothing, on a frame without pixels; on any
+    /// other mode it asserts once `prevMono` has taken the present frame.
     void computeBase(const ZR::Image& image);
     /// Computes the integral image and the pyramid inside `rect`; an empty one releases them.
     void compute(const ZR::Rect& rect);

@@ -856,6 +856,13 @@ const Operation OPERATIONS[] = {
          uchar pixel[2];
          a[0].fractionalPixel256(300, 400, pixel);
      }},
+    {"saveImageToHeader", {in("*this", MONO)},
+     [](Images& a) { a[0].saveImageToHeader(testing::TempDir() + "/image.h"); }},
+    {"saveAsciiBase", {in("*this", FLOAT)},
+     [](Images& a) {
+         std::ostringstream stream;
+         a[0].saveAsciiBase<float>(stream);
+     }},
     {"createRef", {in("image", MONO)},
      [](Images& a) {
          Image view;

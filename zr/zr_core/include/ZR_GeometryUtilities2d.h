@@ -36,7 +36,8 @@ bool intersectLines(const PointF& point1, const PointF& direction1, const PointF
 /// The circle through the three points, found from the points in double, so that any three that are
 /// not collinear have theirs, however thin their triangle; `radius` is that circle's, which the
 /// rounded `center` may miss by its rounding. False, writing nothing, for collinear points and a
-/// circle beyond the floats.
+/// circle beyond the floats; points of magnitudes so far apart that their sides round in double
+/// count as collinear within that rounding.
 bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c, PointF& center,
                               float& radius);
 

@@ -72,6 +72,13 @@ double determinant(double a, double b, double c, double d) {
     return std::fma(a, d, -bc) + bcError;
 }
 
+/// What `difference`, the rounded `to` - `from`, lacks of the exact one (the two-sum of Knuth).
+double differenceError(double to, double from, double difference) {
+    const double fromPart = difference - to;
+    const double toPart = difference - fromPart;
+    return (to - toPart) + (-from - fromPart);
+}
+
 /// Every element of `matrix` times 2^`exponent`, which no float that fits would overflow.
 Matrix scaledBy(Matrix matrix, int exponent) {
     for (int k = 0; k < matrix.size().area(); ++k) {
@@ -309,8 +316,13 @@ bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c,
     // area to its last bits, however thin the triangle. Then the centre's error stays a rounding
     // of the radius, and only collinear points have no circle. The sides are taken from the corner
     // opposite the longest one, which two points that lie close beside a far one do not lose.
-    const auto side = [](const PointF& from, const PointF& to) {
-        return std::pair(double{to.x} - from.x, double{to.y} - from.y);
+    bool isExact = true;
+    const auto side = [&isExact](const PointF& from, const PointF& to) {
+        const double x = double{to.x} - from.x;
+        const double y = double{to.y} - from.y;
+        isExact = isExact && differenceError(to.x, from.x, x) == 0 &&
+                  differenceError(to.y, from.y, y) == 0;
+        return std::pair(x, y);
     };
     const auto square = [](const std::pair<double, double>& v) {
         return v.first * v.first + v.second * v.second;
@@ -322,7 +334,12 @@ bool makeCircleThrough3Points(const PointF& a, const PointF& b, const PointF& c,
     const auto [ux, uy] = side(origin, *corners[(k + 1) % 3]);
     const auto [vx, vy] = side(origin, *corners[(k + 2) % 3]);
     const double area = 2 * determinant(ux, uy, vx, vy);
-    if (!(std::abs(area) > 0)) {
+    // Exact sides give an area that is 0 exactly for collinear points. Rounded ones move it by up
+    // to twice their roundings of its products: an area within that may be of collinear points.
+    const double sideRounding = isExact ? 0
+                                        : 4 * std::numeric_limits<double>::epsilon() *
+                                              (std::abs(ux * vy) + std::abs(uy * vx));
+    if (!(std::abs(area) > sideRounding)) {
         return false;
     }
     const double uu = ux * ux + uy * uy;

@@ -202,6 +202,24 @@ TEST(Geometry, FindsTheCircleOfThreePointsThatAreNotCollinear) {
     }
 }
 
+TEST(Geometry, FindsNoCircleOfCollinearPointsOfFarApartMagnitudes) {
+    // On lines through the origin, a far point and a near one, whose sides doubles round.
+    const PointF cases[][3] = {
+        {{0x1.22p+48f, 0x1.b3p+49f}, {0x1.02p-4f, 0x1.83p-3f}, {0, 0}},
+        {{0x1.06p+46f, -0x1.89p+47f}, {0, 0}, {0x1.aap-2f, -0x1.3f8p+0f}},
+        {{0, 0}, {0x1.44p+47f, 0x1.e6p+48f}, {0x1.9ap-4f, 0x1.338p-2f}},
+        {{0x1.86p+38f, 0x1.248p+40f}, {0, 0}, {0x1.52p-6f, 0x1.fbp-5f}},
+    };
+    for (const auto& points : cases) {
+        PointF center(7, 7);
+        float radius = 7;
+        EXPECT_FALSE(makeCircleThrough3Points(points[0], points[1], points[2], center, radius))
+            << points[0] << points[1];
+        EXPECT_EQ(center, PointF(7, 7));
+        EXPECT_EQ(radius, 7);
+    }
+}
+
 TEST(Geometry, BarycentricWeightsOfThinTriangles) {
     // Corners (0, 0), (length, 0), (0, height), at a quarter of each side.
     const std::pair<float, float> sizes[] = {{100, 1}, {640, 4},  {1000, 10},     {300, 1},

@@ -217,6 +217,10 @@ TEST(StateAggregator, GivesAKindOneSlotWhicheverCompilerWroteItsType) {
         {"ZR::InheritedState<mystd::basic_string<char>, Host::_A>",
          "ZR::InheritedState<mystd::string, Host::_A>"},
         {"ZR::NumericState<int, Host::_A>", "ZR::NumericState<int, Host::_ A>"},
+        {"ZR::InheritedState<Host::std::basic_string<char>, Host::_A>",
+         "ZR::InheritedState<Host::std::string, Host::_A>"},
+        {"ZR::InheritedState<Host::std::__cxx11::Text, Host::_A>",
+         "ZR::InheritedState<Host::std::Text, Host::_A>"},
     };
     for (const auto& [one, other] : otherKinds) {
         EXPECT_NE(StateAggregator::getId(one), StateAggregator::getId(other)) << one;

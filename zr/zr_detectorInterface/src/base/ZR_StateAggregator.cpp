@@ -67,11 +67,13 @@ constexpr Spellings CLANG_WORDS[] = {
     {"std::basic_string<char32_t>", "std::u32string"},
 };
 
-/// Whether `word` stands at `at` of `text` and is no part of a longer word.
+/// Whether `word` stands at `at` of `text` and is no part of a longer word, nor of a name in a
+/// namespace: "Host::std::basic_string<char>" is no standard string.
 bool standsAt(const std::string& text, size_t at, const std::string& word) {
     const size_t end = at + word.size();
+    const bool isAfterName = at > 0 && (isWordCharacter(text[at - 1]) || text[at - 1] == ':');
     return text.compare(at, word.size(), word) == 0 &&
-           (at == 0 || !isWordCharacter(text[at - 1]) || !isWordCharacter(word.front())) &&
+           (!isAfterName || !isWordCharacter(word.front())) &&
            (end == text.size() || !isWordCharacter(text[end]) || !isWordCharacter(word.back()));
 }
 

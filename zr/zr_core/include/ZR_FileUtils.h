@@ -53,11 +53,11 @@ void createParentDirectories(const std::string& path);
 /// was. A save that succeeds leaves errno as it found it.
 ///
 /// A path that a plain open for writing refuses is refused for the same reason, before `write`
-/// runs: an empty one, one that ends in a slash, itself or through a link that it follows, or
-/// names a folder ("Is a directory"), one of 4,096 bytes or more, a link that the system will
-/// not follow, such as another user's in a sticky folder or one past the 40 links that it follows
-/// on one path. Links are followed as the system follows them, a relative one from its own
-/// folder, however long the two are together.
+/// runs: an empty one, one that ends in a slash, itself or through a link that it follows, in a
+/// folder that is there, or names a folder ("Is a directory"), one of 4,096 bytes or more, a link
+/// that the system will not follow, such as another user's in a sticky folder or one past the 40
+/// links that it follows on one path. Links are followed as the system follows them, a relative one
+/// from its own folder, however long the two are together.
 ///
 /// Replaced: a regular file, or one that does not exist yet, in a folder that takes a new file.
 /// The content goes into a new file beside it, which takes the old one's place once it is whole

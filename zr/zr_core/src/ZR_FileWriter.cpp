@@ -193,7 +193,8 @@ struct Landing {
     /// The folder of the last name, and that name once every link on it is followed.
     Descriptor folder;
     std::string name;
-    /// Whether that name must be a folder: the path or a link on the way to it ends in a slash.
+    /// Whether that name ends in a slash: the path's last, or the last link's, which an open that
+    /// creates does not follow further.
     bool namesFolder = false;
     /// Whether that name is an entry of a folder of descriptors.
     bool isThrough = false;
@@ -241,6 +242,10 @@ Landing land(const std::string& path) {
     landing.namesFolder = !path.empty() && path.back() == '/';
     landing.folder = Descriptor(open(folderPath.c_str(), FOLDER_FLAGS));
     for (int links = 0; landing.folder.get() >= 0;) {
+        // An open that creates stops at a last name that ends in a slash, whatever it names.
+        if (landing.namesFolder) {
+            return landing;
+        }
         const int folder = landing.folder.get();
         struct stat status {};
         const bool isFound =
@@ -254,7 +259,7 @@ Landing land(const std::string& path) {
             isOnProc(folder) ? classifyProcFolder(folder) : DescriptorFolder::NONE;
         if (kind != DescriptorFolder::NONE) {
             landing.isThrough = true;
-            if (kind == DescriptorFolder::OWN && isFound && !landing.namesFolder) {
+            if (kind == DescriptorFolder::OWN && isFound) {
                 landing.own = descriptorNumber(landing.name);
             }
             return landing;
@@ -266,8 +271,7 @@ Landing land(const std::string& path) {
         if ((landing.error = readLink(folder, landing.name, text)) != 0) {
             return landing;
         }
-        // A slash holds for every link after it: "l/" with l naming "new" names a folder too.
-        landing.namesFolder = landing.namesFolder || text.back() == '/';
+        landing.namesFolder = text.back() == '/';
         splitPath(text, folderPath, landing.name);
         landing.folder = Descriptor(openat(folder, folderPath.c_str(), FOLDER_FLAGS));
     }
@@ -704,7 +708,10 @@ std::string saveWhole(const std::string& path,
         return makeContent(write, content) ? writeThroughDescriptor(path, landing.own, content)
                                            : failure("cannot write file ", path, 0);
     }
-    const bool isFolderPath = landing.namesFolder && reachError == ENOENT;
+    // A name that ends in a slash in a folder that is there, the path's or a link's last: a plain
+    // open refuses it as a folder, whether it names one, a file or nothing.
+    const bool isFolderPath =
+        landing.namesFolder && landing.error == 0 && reachError != ENAMETOOLONG;
     if (isFolderPath || (reachError == 0 && S_ISDIR(reachedStatus.st_mode))) {
         return failure("cannot open file ", path, EISDIR);
     }

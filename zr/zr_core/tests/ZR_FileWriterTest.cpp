@@ -229,18 +229,24 @@ TEST_F(FileWriter, RefusesAFolderBeforeMakingAnything) {
     const std::string folder = directory.path("folder");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     const std::string file = directory.write("file", "old");
-    // Links that name a folder that is not there: a slash at the end of one holds for the rest.
+    // As an open that creates finds: a last name, the path's or a link's, that ends in a slash is a
+    // folder once its own folder is found, whatever it names.
     ASSERT_EQ(symlink("new/", directory.path("slashed").c_str()), 0);
     ASSERT_EQ(symlink("slashed", directory.path("toSlashed").c_str()), 0);
     ASSERT_EQ(symlink("folder/new/", directory.path("slashedInFolder").c_str()), 0);
     ASSERT_EQ(symlink("new", directory.path("plain").c_str()), 0);
+    ASSERT_EQ(symlink("missing/new/", directory.path("slashedInMissing").c_str()), 0);
+    ASSERT_EQ(symlink("file/", directory.path("slashedFile").c_str()), 0);
     const std::pair<std::string, std::string> paths[] = {
         {folder, "Is a directory"},
         {folder + "/", "Is a directory"},
         {folder + "/new/", "Is a directory"},
         {"/", "Is a directory"},
-        {file + "/", "Not a directory"},
+        {file + "/", "Is a directory"},
         {"", "No such file or directory"},
+        {directory.path("missing/new/"), "No such file or directory"},
+        {directory.path("slashedInMissing"), "No such file or directory"},
+        {directory.path("slashedFile"), "Is a directory"},
         {directory.path("slashed"), "Is a directory"},
         {directory.path("toSlashed"), "Is a directory"},
         {directory.path("slashedInFolder"), "Is a directory"},
@@ -254,8 +260,8 @@ TEST_F(FileWriter, RefusesAFolderBeforeMakingAnything) {
     }
     EXPECT_EQ(listNames(folder), std::vector<std::string>{});
     EXPECT_EQ(listNames(directory.path()),
-              (std::vector<std::string>{"file", "folder", "plain", "slashed", "slashedInFolder",
-                                        "toSlashed"}));
+              (std::vector<std::string>{"file", "folder", "plain", "slashed", "slashedFile",
+                                        "slashedInFolder", "slashedInMissing", "toSlashed"}));
     EXPECT_EQ(readFile(file), "old");
 }
 
@@ -836,7 +842,8 @@ TEST_F(FileWriter, TakesTheNameOfADescriptorAsAPlainOpenDoes) {
     };
     std::string sent;
     for (const std::string& name : names) {
-        const int opened = open(name.c_str(), O_WRONLY);
+        // As a save opens a file: to write, made when missing.
+        const int opened = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const std::string why = std::strerror(errno);
         if (opened >= 0) {
             close(opened);

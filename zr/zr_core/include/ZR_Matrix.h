@@ -77,7 +77,10 @@ public:
     /// but the form of the C locale whatever the locale of the stream or of the program: no digit
     /// groups, and a point. These texts are stored and read by other programs, under other
     /// locales, and a grouped form cannot always be told from that one: where a point groups
-    /// digits, "1.234" is 1234 there and 1.234 everywhere else.
+    /// digits, "1.234" is 1234 there and 1.234 everywhere else. What is written always loads: a
+    /// hexadecimal float is written in scientific notation with nine significant digits, and a
+    /// value that the stream's precision would round beyond the largest float (FLT_MAX at four
+    /// digits is 3.403e+38) is rounded toward zero at that precision instead (3.402e+38).
     bool save(std::ostream& stream) const;
     bool save(const std::string& path) const;
     /// False on bad input, and the matrix stays as it was. Reads the C locale's form under every

@@ -188,12 +188,30 @@ private:
     std::string plain_;
 };
 
+/// The last digit of the number in `text` lowered by one, borrowing where it is a 0: the next
+/// number toward zero with as many digits.
+std::string lowerLastDigit(std::string text) {
+    const size_t exponent = text.find_first_of("eE");
+    for (size_t k = exponent == std::string::npos ? text.size() : exponent; k-- > 0;) {
+        if (!isDigit(text[k])) {
+            continue;
+        }
+        if (text[k] != '0') {
+            --text[k];
+            break;
+        }
+        text[k] = '9';
+    }
+    return text;
+}
+
 /// Writes numbers with the format of `target` (precision, notation, fill, the width of the first
 /// field) but in the C locale's form: no digit groups, '.' as the point. Each piece goes on to
 /// `target` when `flush` is called.
 class CFormWriter {
 public:
-    explicit CFormWriter(std::ostream& target) : target_(target) {
+    explicit CFormWriter(std::ostream& target)
+        : target_(target), cPoint_(std::localeconv()->decimal_point) {
         text_.imbue(std::locale::classic());
         text_.flags(target.flags());
         text_.precision(target.precision());
@@ -204,6 +222,21 @@ public:
 
     std::ostream& text() { return text_; }
 
+    /// A matrix element, in a form that the readers take back: a hexadecimal float becomes nine
+    /// significant digits in scientific notation, and a rounding beyond the largest float (as
+    /// 3.403e+38 for it at four digits) is made toward zero at the same precision.
+    void number(float value) {
+        const std::ios::fmtflags flags = text_.flags();
+        const std::streamsize precision = text_.precision();
+        if ((flags & std::ios::floatfield) == (std::ios::fixed | std::ios::scientific)) {
+            text_.setf(std::ios::scientific, std::ios::floatfield);
+            text_.precision(FLOAT_DIGITS - 1);
+        }
+        text_ << inRange(value);
+        text_.flags(flags);
+        text_.precision(precision);
+    }
+
     void flush() {
         const std::string piece = text_.str();
         target_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -211,7 +244,36 @@ public:
     }
 
 private:
+    /// Significant digits that tell every float from its neighbours.
+    static constexpr int FLOAT_DIGITS = 9;
+    /// Below this no float rounds beyond the largest at any precision.
+    static constexpr double SAFE_MAGNITUDE = 3.4e38;
+
+    /// The value to write: `value` itself, or the number toward zero whose text at the stream's
+    /// precision lies within the floats.
+    double inRange(float value) const {
+        if (!(std::abs(value) > SAFE_MAGNITUDE)) {
+            return value;
+        }
+        std::ostringstream token;
+        token.imbue(std::locale::classic());
+        token.flags(text_.flags());
+        token.precision(text_.precision());
+        token << double{value};
+        if (std::abs(parse(token.str())) < FLOAT_LIMIT) {
+            return value;
+        }
+        return parse(lowerLastDigit(token.str()));
+    }
+
+    double parse(const std::string& text) const {
+        std::string plain;
+        toPlain(text, NumberForm(), false, cPoint_, plain);
+        return std::strtod(plain.c_str(), nullptr);
+    }
+
     std::ostream& target_;
+    const std::string cPoint_;
     std::ostringstream text_;
 };
 
@@ -360,7 +422,8 @@ bool Matrix::save(std::ostream& stream) const {
     // A row of no elements takes no line.
     for (int i = 0; i < size_.height && size_.width > 0; ++i) {
         for (int j = 0; j < size_.width; ++j) {
-            writer.text() << row(i)[j] << " ";
+            writer.number(row(i)[j]);
+            writer.text() << " ";
         }
         writer.text() << "\n";
         writer.flush();
@@ -424,7 +487,9 @@ ostream& operator<<(ostream& stream, const ZR::Matrix& matrix) {
     writer.text() << fixed << setprecision(5);
     for (int i = 0; i < matrix.size().height; ++i) {
         for (int j = 0; j < matrix.size().width; ++j) {
-            writer.text() << setw(8) << matrix.row(i)[j] << " ";
+            writer.text() << setw(8);
+            writer.number(matrix.row(i)[j]);
+            writer.text() << " ";
         }
         writer.text() << "\n";
         writer.flush();

@@ -704,6 +704,40 @@ TEST(Matrix, WritesTheCFormAndReadsItBackUnderEveryLocale) {
     }
 }
 
+TEST(Matrix, WritesEveryNumberFormatSoThatItLoadsBack) {
+    const Matrix extremes = matrixOf(2, {maxValue<float>(), minValue<float>(), 1.5f, 1e-40f});
+    const std::ios::fmtflags hexadecimal = std::ios::fixed | std::ios::scientific;
+    const struct {
+        std::ios::fmtflags flags;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {hexadecimal, 6, "2 2\n3.40282347e+38 -3.40282347e+38 \n1.50000000e+00 9.99994610e-41 \n"},
+        {hexadecimal | std::ios::uppercase, 2,
+         "2 2\n3.40282347E+38 -3.40282347E+38 \n1.50000000E+00 9.99994610E-41 \n"},
+        // Toward zero where the rounding would leave the floats.
+        {std::ios::fmtflags(), 4, "2 2\n3.402e+38 -3.402e+38 \n1.5 1e-40 \n"},
+        {std::ios::scientific, 3, "2 2\n3.402e+38 -3.402e+38 \n1.500e+00 1.000e-40 \n"},
+        {std::ios::scientific | std::ios::showpos, 3,
+         "+2 +2\n+3.402e+38 -3.402e+38 \n+1.500e+00 +1.000e-40 \n"},
+        // Within them, as written.
+        {std::ios::fmtflags(), 8, "2 2\n3.4028235e+38 -3.4028235e+38 \n1.5 9.9999461e-41 \n"},
+        {std::ios::scientific, 2, "2 2\n3.40e+38 -3.40e+38 \n1.50e+00 1.00e-40 \n"},
+    };
+    for (const auto& c : cases) {
+        std::stringstream stream;
+        stream.setf(c.flags);
+        stream.precision(c.precision);
+        ASSERT_TRUE(extremes.save(stream));
+        EXPECT_EQ(stream.str(), c.text);
+        Matrix loaded;
+        EXPECT_TRUE(loaded.load(stream)) << c.text;
+        for (int k = 0; k < 4 && loaded.size() == extremes.size(); ++k) {
+            EXPECT_NEAR(loaded[k] / extremes[k], 1, 1e-3) << c.text;
+        }
+    }
+}
+
 TEST(Matrix, ReadsNumbersAsTheStreamsLocaleWritesThem) {
     const std::locale comma = groupingLocale('.', ',');
     const std::locale dot = groupingLocale(',', '.');

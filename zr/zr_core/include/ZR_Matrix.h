@@ -86,9 +86,12 @@ public:
     /// False on bad input, and the matrix stays as it was. Reads the C locale's form under every
     /// locale; a number that is not in it is read as the stream's locale writes numbers, with its
     /// decimal point and digit groups, as texts saved under such a locale before have them, but
-    /// for a whole number grouped by points, such as "1.234", which is the C form's. Not "nan",
-    /// "inf" or a hexadecimal float; a value that rounds to the largest float, such as
-    /// "3.40282347e+38", is that float.
+    /// for a whole number grouped by points, such as "1.234", which is the C form's. Where the
+    /// locale separates groups by white space, a tab or another that the writers never write
+    /// joins the groups; a blank or a line break where the writers put none, or more than white
+    /// space after the last number of a row on its line, make the text refused, for its numbers
+    /// then cannot be told from more numbers of the C form. Not "nan", "inf" or a hexadecimal
+    /// float; a value that rounds to the largest float, such as "3.40282347e+38", is that float.
     bool load(std::istream& stream);
     bool load(const std::string& path);
 

@@ -119,6 +119,10 @@ bool toPlain(const std::string& text, const NumberForm& form, bool integer,
     return digits > 0 && k == text.size();
 }
 
+/// What the writers put after a number: a blank after the width and after an element in a row,
+/// a line break after the height, and a blank and a line break after the last element of a row.
+enum class After { blank, lineBreak, rowEnd };
+
 /// Reads the numbers of a matrix text. A number in the form of the C locale reads alike under every
 /// locale; one that is not, and that the stream's locale writes, with its point and its digit
 /// groups, reads as that locale means it, as texts written before the writers took the C form have
@@ -127,14 +131,17 @@ bool toPlain(const std::string& text, const NumberForm& form, bool integer,
 class NumberReader {
 public:
     explicit NumberReader(const std::locale& locale)
-        : local_(formOf(locale)), cPoint_(std::localeconv()->decimal_point) {}
+        : locale_(locale),
+          local_(formOf(locale)),
+          cPoint_(std::localeconv()->decimal_point),
+          blankSeparator_(!local_.grouping.empty() && std::isspace(local_.separator, locale)) {}
 
     /// Through a double: a float reader refuses the values below FLT_MIN that the writers write,
     /// such as 1e-40 or FLT_MIN itself rounded to 1.17549e-38. Fails the stream on anything else
     /// than a finite number of float range, alike with every standard library.
-    void read(std::istream& stream, float& value) {
+    void read(std::istream& stream, float& value, After after) {
         value = 0;
-        if (!readPlain(stream, false)) {
+        if (!readPlain(stream, false, after)) {
             return;
         }
         char* end = nullptr;
@@ -147,9 +154,9 @@ public:
         value = static_cast<float>(std::clamp(wide, -largest, largest));
     }
 
-    void read(std::istream& stream, int& value) {
+    void read(std::istream& stream, int& value, After after) {
         value = 0;
-        if (!readPlain(stream, true)) {
+        if (!readPlain(stream, true, after)) {
             return;
         }
         char* end = nullptr;
@@ -165,11 +172,14 @@ public:
 
 private:
     /// The next token, made plain in `plain_`; fails the stream when it is no number.
-    bool readPlain(std::istream& stream, bool integer) {
+    bool readPlain(std::istream& stream, bool integer, After after) {
         // A field width left on the stream would cut the token short, where the extraction of a
         // number ignores it; it stays for the caller.
         const std::streamsize width = stream.width(0);
         stream >> text_;
+        if (stream && blankSeparator_) {
+            readGroups(stream, after);
+        }
         stream.width(width);
         if (!stream) {
             return false;
@@ -182,8 +192,51 @@ private:
         return true;
     }
 
+    /// Where the locale separates digit groups by a blank, a line break or other white space, the
+    /// tokens end at each group. Groups after a separator that the writers never write, such as a
+    /// tab, join the token. A blank or a line break the writers write too: one where they write
+    /// none, or a blank followed by more than white space after the last element of a row, where
+    /// a row of the writers ends, is refused, for the text then holds more numbers than its size
+    /// says and cannot be told from one of the C form.
+    void readGroups(std::istream& stream, After after) {
+        std::streambuf& buffer = *stream.rdbuf();
+        const char separator = local_.separator;
+        const char written = after == After::lineBreak ? '\n' : ' ';
+        while (buffer.sgetc() == std::char_traits<char>::to_int_type(separator)) {
+            if (separator == ' ' || separator == '\n') {
+                const bool ambiguous = separator != written ||
+                                       (after == After::rowEnd && !isBlank(peekSecond(buffer)));
+                if (ambiguous) {
+                    stream.setstate(std::ios::failbit);
+                }
+                return;
+            }
+            if (!isDigit(peekSecond(buffer))) {
+                return;
+            }
+            buffer.sbumpc();
+            text_ += separator;
+            std::string group;
+            stream >> group;
+            text_ += group;
+        }
+    }
+
+    /// White space, or the end of the text.
+    bool isBlank(char c) const { return c == '\0' || std::isspace(c, locale_); }
+
+    /// The character after the next one, which stays unread; '\0' at the end.
+    static char peekSecond(std::streambuf& buffer) {
+        buffer.sbumpc();
+        const int second = buffer.sgetc();
+        buffer.sungetc();
+        return second == std::char_traits<char>::eof() ? '\0' : static_cast<char>(second);
+    }
+
+    const std::locale locale_;
     const NumberForm local_;
     const std::string cPoint_;
+    const bool blankSeparator_;
     std::string text_;
     std::string plain_;
 };
@@ -287,7 +340,8 @@ std::vector<float> readElements(std::istream& stream, const Size& size) {
     std::vector<float> values;
     NumberReader reader(stream.getloc());
     for (int k = 0; k < size.area() && stream; ++k) {
-        reader.read(stream, values.emplace_back());
+        const After after = (k + 1) % size.width == 0 ? After::rowEnd : After::blank;
+        reader.read(stream, values.emplace_back(), after);
     }
     return values;
 }
@@ -442,8 +496,8 @@ bool Matrix::save(const std::string& path) const {
 bool Matrix::load(std::istream& stream) {
     Size size;
     NumberReader reader(stream.getloc());
-    reader.read(stream, size.width);
-    reader.read(stream, size.height);
+    reader.read(stream, size.width, After::blank);
+    reader.read(stream, size.height, After::lineBreak);
     if (!stream || !isValidSize(size)) {
         return false;
     }

@@ -624,6 +624,28 @@ std::locale groupingLocale(char point, char separator) {
     return {std::locale::classic(), new GroupedDigits(point, separator)};
 }
 
+/// The character classes of the C locale, but for the non-breaking space of Latin-1, which is
+/// white space, as in a locale of that character set.
+class LatinSpace : public std::ctype<char> {
+public:
+    LatinSpace() : std::ctype<char>(table()) {}
+
+private:
+    static const mask* table() {
+        static const std::vector<mask> classes = [] {
+            std::vector<mask> latin(classic_table(), classic_table() + table_size);
+            latin[0xa0] |= space;
+            return latin;
+        }();
+        return classes.data();
+    }
+};
+
+/// Groups separated by the non-breaking space, which the locale counts as white space.
+std::locale latinSpaceLocale() {
+    return {groupingLocale(',', '\xa0'), new LatinSpace};
+}
+
 /// The program's locale while it lives.
 class GlobalLocale {
 public:
@@ -664,7 +686,9 @@ std::string savedText(const Matrix& matrix, const std::locale& locale, int preci
 TEST(Matrix, WritesTheCFormAndReadsItBackUnderEveryLocale) {
     const Testing::TempDirectory directory;
     const std::string path = directory.path("m.txt");
-    const std::locale locales[] = {groupingLocale('.', ','), groupingLocale(',', '.')};
+    const std::locale locales[] = {groupingLocale('.', ','),  groupingLocale(',', '.'),
+                                   groupingLocale(',', ' '),  groupingLocale(',', '\n'),
+                                   groupingLocale(',', '\t'), latinSpaceLocale()};
     const std::vector<Matrix> matrices = largeValues(600);
     for (const std::locale& locale : locales) {
         for (size_t k = 0; k < matrices.size(); ++k) {
@@ -741,6 +765,10 @@ TEST(Matrix, WritesEveryNumberFormatSoThatItLoadsBack) {
 TEST(Matrix, ReadsNumbersAsTheStreamsLocaleWritesThem) {
     const std::locale comma = groupingLocale('.', ',');
     const std::locale dot = groupingLocale(',', '.');
+    const std::locale blank = groupingLocale(',', ' ');
+    const std::locale newline = groupingLocale(',', '\n');
+    const std::locale tab = groupingLocale(',', '\t');
+    const std::locale latin = latinSpaceLocale();
     const struct {
         const std::locale& locale;
         const char* text;
@@ -769,6 +797,22 @@ TEST(Matrix, ReadsNumbersAsTheStreamsLocaleWritesThem) {
         {dot, "12.34,5", std::nullopt},
         {dot, "0x1p3", std::nullopt},
         {dot, "inf", std::nullopt},
+        // Groups split at white space: where the writers put such a character too, they cannot be
+        // told from more numbers than the size says; elsewhere they join.
+        {blank, "1 000", std::nullopt},
+        {blank, "-1 234,5", std::nullopt},
+        {newline, "1\n000", std::nullopt},
+        {tab, "1\t000", 1000},
+        {tab, "-1\t234\t567,5", -1234567.5f},
+        {tab, "1\t23", std::nullopt},
+        {latin,
+         "1\xa0"
+         "000",
+         1000},
+        {latin,
+         "-1\xa0"
+         "234,5",
+         -1234.5f},
     };
     for (const auto& c : cases) {
         std::istringstream stream(std::string("1 1\n") + c.text + " \n");
@@ -788,6 +832,23 @@ TEST(Matrix, ReadsNumbersAsTheStreamsLocaleWritesThem) {
     ASSERT_TRUE(matrix.load(stream));
     EXPECT_EQ(matrix.size(), Size(1000, 1));
     EXPECT_EQ(matrix[999], 1000.5f);
+
+    // A size or a row end grouped at a blank or a line break.
+    const struct {
+        const std::locale& locale;
+        const char* text;
+    } split[] = {
+        {blank, "1 000 1\n5 \n"},     {blank, "1 1 000\n5 \n"},      {blank, "2 1\n5 1 000 \n"},
+        {blank, "2 1\n-1 234 -5 \n"}, {blank, "2 1\n1 234,5 +5 \n"}, {newline, "1\n000 1\n5 \n"},
+        {newline, "1 1\n000\n5 \n"},  {newline, "2 1\n5 1\n000 \n"},
+    };
+    for (const auto& c : split) {
+        std::istringstream stream(c.text);
+        stream.imbue(c.locale);
+        matrix = WIDE;
+        EXPECT_FALSE(matrix.load(stream)) << c.text;
+        EXPECT_TRUE(isSame(matrix, WIDE)) << c.text;
+    }
 }
 
 TEST(Matrix, AFailedSaveKeepsTheOldFile) {

@@ -80,7 +80,9 @@ public:
     /// digits, "1.234" is 1234 there and 1.234 everywhere else. What is written always loads: a
     /// hexadecimal float is written in scientific notation with nine significant digits, and a
     /// value that the stream's precision would round beyond the largest float (FLT_MAX at four
-    /// digits is 3.403e+38) is rounded toward zero at that precision instead (3.402e+38).
+    /// digits is 3.403e+38) is rounded toward zero at that precision instead (3.402e+38). A field
+    /// width left on the stream pads the width, before its sign, with the stream's fill where that
+    /// is white space and with blanks otherwise.
     bool save(std::ostream& stream) const;
     bool save(const std::string& path) const;
     /// False on bad input, and the matrix stays as it was. Reads the C locale's form under every
@@ -164,7 +166,8 @@ Matrix rotation3dZ(float angle);
 namespace std {
 
 /// The tagged form, with five decimals; that format stays set on the stream once an element is
-/// written. In the C locale's form, as `ZR::Matrix::save` writes.
+/// written. In the C locale's form, and padded, as `ZR::Matrix::save` writes; a field width left
+/// on the stream is used up and pads nothing, for the reader takes "Matrix(" at the very start.
 ostream& operator<<(ostream& stream, const ZR::Matrix& matrix);
 /// Asserts on anything but the tagged form. Reads its numbers as `ZR::Matrix::load` does.
 istream& operator>>(istream& stream, ZR::Matrix& matrix);

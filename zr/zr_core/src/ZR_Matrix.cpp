@@ -260,16 +260,23 @@ std::string lowerLastDigit(std::string text) {
 
 /// Writes numbers with the format of `target` (precision, notation, fill, the width of the first
 /// field) but in the C locale's form: no digit groups, '.' as the point. Each piece goes on to
-/// `target` when `flush` is called.
+/// `target` when `flush` is called. Padding is white space, which the readers skip: a fill that is
+/// not becomes a blank, and the padding of a field goes before its sign.
 class CFormWriter {
 public:
-    explicit CFormWriter(std::ostream& target)
+    /// `padFirst`: whether a field width left on `target` pads the first piece; it is used up
+    /// either way.
+    CFormWriter(std::ostream& target, bool padFirst)
         : target_(target), cPoint_(std::localeconv()->decimal_point) {
         text_.imbue(std::locale::classic());
         text_.flags(target.flags());
+        if ((target.flags() & std::ios::adjustfield) == std::ios::internal) {
+            text_.setf(std::ios::right, std::ios::adjustfield);
+        }
         text_.precision(target.precision());
-        text_.fill(target.fill());
-        text_.width(target.width());
+        const bool blank = std::isspace(target.fill(), std::locale::classic());
+        text_.fill(blank ? target.fill() : ' ');
+        text_.width(padFirst ? target.width() : 0);
         target.width(0);
     }
 
@@ -470,7 +477,7 @@ bool Matrix::save(std::ostream& stream) const {
     if (!isFinite(*this)) {
         return false;
     }
-    CFormWriter writer(stream);
+    CFormWriter writer(stream, true);
     writer.text() << std::dec << size_.width << " " << size_.height << "\n";
     writer.flush();
     // A row of no elements takes no line.
@@ -530,7 +537,8 @@ bool Matrix::load(const std::string& path) {
 namespace std {
 
 ostream& operator<<(ostream& stream, const ZR::Matrix& matrix) {
-    ZR::CFormWriter writer(stream);
+    // The reader takes "Matrix(" at the very start, so no field width pads it.
+    ZR::CFormWriter writer(stream, false);
     writer.text() << "Matrix(" << matrix.size();
     writer.flush();
     stream << endl;

@@ -851,6 +851,46 @@ TEST(Matrix, ReadsNumbersAsTheStreamsLocaleWritesThem) {
     }
 }
 
+TEST(Matrix, ReadsBackWhatItWritesWhateverTheStreamsFormat) {
+    const Matrix matrix = matrixOf(11, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10.5f});
+    const struct {
+        const char* name;
+        void (*apply)(std::ios& stream);
+    } formats[] = {
+        {"fill",
+         [](std::ios& stream) {
+             stream.width(10);
+             stream.fill('*');
+         }},
+        {"width", [](std::ios& stream) { stream.width(10); }},
+        {"internal",
+         [](std::ios& stream) {
+             stream.width(6);
+             stream.setf(std::ios::internal);
+         }},
+        {"hexadecimal", [](std::ios& stream) { stream.setf(std::ios::hex, std::ios::basefield); }},
+    };
+    for (const auto& format : formats) {
+        for (const bool tagged : {false, true}) {
+            std::stringstream stream;
+            stream.setf(std::ios::showpos);
+            format.apply(stream);
+            Matrix loaded;
+            if (tagged) {
+                stream << matrix;
+                const std::locale locale = stream.getloc();
+                EXPECT_NO_THROW(stream >> loaded) << format.name;
+                EXPECT_TRUE(stream.getloc() == locale) << format.name;
+            } else {
+                ASSERT_TRUE(matrix.save(stream));
+                EXPECT_TRUE(loaded.load(stream)) << format.name;
+            }
+            EXPECT_TRUE(isNear(loaded, matrix))
+                << format.name << " " << tagged << " " << stream.str();
+        }
+    }
+}
+
 TEST(Matrix, AFailedSaveKeepsTheOldFile) {
     const Testing::TempDirectory directory;
     const std::string path = directory.path("m.txt");

@@ -169,7 +169,9 @@ namespace std {
 /// written. In the C locale's form, and padded, as `ZR::Matrix::save` writes; a field width left
 /// on the stream is used up and pads nothing, for the reader takes "Matrix(" at the very start.
 ostream& operator<<(ostream& stream, const ZR::Matrix& matrix);
-/// Asserts on anything but the tagged form. Reads its numbers as `ZR::Matrix::load` does.
+/// Asserts on anything but the tagged form. Reads its numbers as `ZR::Matrix::load` does, and its
+/// size in the C locale's form where the stream's locale groups digits by commas, whose comma
+/// would run on into the size's own.
 istream& operator>>(istream& stream, ZR::Matrix& matrix);
 
 }  // namespace std

@@ -337,6 +337,33 @@ private:
     std::ostringstream text_;
 };
 
+/// Where the stream's locale groups digits by commas, reads the size of the tagged form in the C
+/// locale's form, as the writer writes it: the comma that ends the width would be taken for a
+/// group. Gives the stream its locale back, also when the size reader throws.
+class SizeFormat {
+public:
+    explicit SizeFormat(std::istream& stream) : stream_(stream), locale_(stream.getloc()) {
+        const NumberForm form = formOf(locale_);
+        if (!form.grouping.empty() && form.separator == ',') {
+            // The stream's own locale only, not its buffer's.
+            static_cast<std::ios_base&>(stream).imbue(std::locale::classic());
+            changed_ = true;
+        }
+    }
+    ~SizeFormat() {
+        if (changed_) {
+            static_cast<std::ios_base&>(stream_).imbue(locale_);
+        }
+    }
+    SizeFormat(const SizeFormat&) = delete;
+    SizeFormat& operator=(const SizeFormat&) = delete;
+
+private:
+    std::istream& stream_;
+    const std::locale locale_;
+    bool changed_ = false;
+};
+
 /// What `save` can write: "inf" and "nan" would be written but not read back.
 bool isFinite(const Matrix& matrix) {
     return detail::allFinite(matrix.data(), matrix.size().area());
@@ -562,7 +589,10 @@ ostream& operator<<(ostream& stream, const ZR::Matrix& matrix) {
 istream& operator>>(istream& stream, ZR::Matrix& matrix) {
     ZR_READ_STRING(stream, "Matrix(");
     ZR::Size size;
-    stream >> size;
+    {
+        const ZR::SizeFormat format(stream);
+        stream >> size;
+    }
     ZR_ASSERT(ZR::isValidSize(size), "wrong matrix size " << size);
     // The matrix takes the values only once the closing line has been read, as `load` does.
     const vector<float> values = ZR::readElements(stream, size);

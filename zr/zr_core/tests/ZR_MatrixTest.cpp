@@ -869,6 +869,7 @@ TEST(Matrix, ReadsBackWhatItWritesWhateverTheStreamsFormat) {
              stream.setf(std::ios::internal);
          }},
         {"hexadecimal", [](std::ios& stream) { stream.setf(std::ios::hex, std::ios::basefield); }},
+        {"grouped", [](std::ios& stream) { stream.imbue(groupingLocale('.', ',')); }},
     };
     for (const auto& format : formats) {
         for (const bool tagged : {false, true}) {

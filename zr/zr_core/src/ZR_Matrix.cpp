@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iomanip>
 #include <locale>
@@ -121,7 +122,8 @@ bool toPlain(const std::string& text, const NumberForm& form, bool integer,
 
 /// What the writers put after a number: a blank after the width and after an element in a row,
 /// a line break after the height, and a blank and a line break after the last element of a row.
-enum class After { blank, lineBreak, rowEnd };
+/// An element of the tagged form, whose closing line checks their count, is read apart.
+enum class After { blank, lineBreak, rowEnd, taggedElement };
 
 /// Reads the numbers of a matrix text. A number in the form of the C locale reads alike under every
 /// locale; one that is not, and that the stream's locale writes, with its point and its digit
@@ -170,15 +172,22 @@ public:
         value = static_cast<int>(wide);
     }
 
+    bool hasPending() const { return !pending_.empty(); }
+
 private:
     /// The next token, made plain in `plain_`; fails the stream when it is no number.
     bool readPlain(std::istream& stream, bool integer, After after) {
         // A field width left on the stream would cut the token short, where the extraction of a
         // number ignores it; it stays for the caller.
         const std::streamsize width = stream.width(0);
-        stream >> text_;
-        if (stream && blankSeparator_) {
-            readGroups(stream, after);
+        if (!pending_.empty()) {
+            text_ = pending_.front();
+            pending_.pop_front();
+        } else {
+            stream >> text_;
+            if (stream && blankSeparator_) {
+                readGroups(stream, after);
+            }
         }
         stream.width(width);
         if (!stream) {
@@ -201,6 +210,10 @@ private:
     void readGroups(std::istream& stream, After after) {
         std::streambuf& buffer = *stream.rdbuf();
         const char separator = local_.separator;
+        if (after == After::taggedElement && (separator == ' ' || separator == '\n')) {
+            joinTaggedGroups(stream);
+            return;
+        }
         const char written = after == After::lineBreak ? '\n' : ' ';
         while (buffer.sgetc() == std::char_traits<char>::to_int_type(separator)) {
             if (separator == ' ' || separator == '\n') {
@@ -222,6 +235,36 @@ private:
         }
     }
 
+    /// Every element that the writers write in the tagged form has a point, so a whole number
+    /// followed by digit groups up to one with the locale's point is one number, as texts saved
+    /// under such a locale before have it. Groups without that point stay numbers of their own.
+    void joinTaggedGroups(std::istream& stream) {
+        std::streambuf& buffer = *stream.rdbuf();
+        const char separator = local_.separator;
+        const size_t sign = text_.find_first_not_of("+-");
+        const bool whole = sign <= 1 && sign < text_.size() &&
+                           std::all_of(text_.begin() + sign, text_.end(), isDigit);
+        if (!whole) {
+            return;
+        }
+        std::string joined = text_;
+        bool pointed = false;
+        while (!pointed && buffer.sgetc() == std::char_traits<char>::to_int_type(separator) &&
+               isDigit(peekSecond(buffer))) {
+            buffer.sbumpc();
+            std::string group;
+            stream >> group;
+            joined += separator;
+            joined += group;
+            pending_.push_back(group);
+            pointed = group.find(local_.point) != std::string::npos;
+        }
+        if (pointed) {
+            text_ = joined;
+            pending_.clear();
+        }
+    }
+
     /// White space, or the end of the text.
     bool isBlank(char c) const { return c == '\0' || std::isspace(c, locale_); }
 
@@ -239,6 +282,8 @@ private:
     const bool blankSeparator_;
     std::string text_;
     std::string plain_;
+    /// Tokens read ahead for a number that they turned out not to be part of.
+    std::deque<std::string> pending_;
 };
 
 /// The last digit of the number in `text` lowered by one, borrowing where it is a 0: the next
@@ -370,12 +415,17 @@ bool isFinite(const Matrix& matrix) {
 }
 
 /// Stops when the stream fails, so that a damaged size allocates no more than the text holds.
-std::vector<float> readElements(std::istream& stream, const Size& size) {
+std::vector<float> readElements(std::istream& stream, const Size& size, bool tagged) {
     std::vector<float> values;
     NumberReader reader(stream.getloc());
     for (int k = 0; k < size.area() && stream; ++k) {
-        const After after = (k + 1) % size.width == 0 ? After::rowEnd : After::blank;
+        const bool rowEnd = (k + 1) % size.width == 0;
+        const After after = tagged ? After::taggedElement : rowEnd ? After::rowEnd : After::blank;
         reader.read(stream, values.emplace_back(), after);
+    }
+    // Tokens read ahead and left over are more numbers than the size says.
+    if (reader.hasPending()) {
+        stream.setstate(std::ios::failbit);
     }
     return values;
 }
@@ -536,7 +586,7 @@ bool Matrix::load(std::istream& stream) {
         return false;
     }
     // Read aside first: a text that breaks off must not cost the caller the matrix it held.
-    const std::vector<float> values = readElements(stream, size);
+    const std::vector<float> values = readElements(stream, size, false);
     if (!stream) {
         return false;
     }
@@ -595,7 +645,7 @@ istream& operator>>(istream& stream, ZR::Matrix& matrix) {
     }
     ZR_ASSERT(ZR::isValidSize(size), "wrong matrix size " << size);
     // The matrix takes the values only once the closing line has been read, as `load` does.
-    const vector<float> values = ZR::readElements(stream, size);
+    const vector<float> values = ZR::readElements(stream, size, true);
     stream >> ws;
     ZR_READ_STRING(stream, ")\n");
     matrix.create(size, values.data());

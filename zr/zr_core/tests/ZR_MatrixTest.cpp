@@ -849,6 +849,32 @@ TEST(Matrix, ReadsNumbersAsTheStreamsLocaleWritesThem) {
         EXPECT_FALSE(matrix.load(stream)) << c.text;
         EXPECT_TRUE(isSame(matrix, WIDE)) << c.text;
     }
+
+    // In the tagged form, where every element written has a point, groups up to one with the
+    // locale's point are one number.
+    const struct {
+        const std::locale& locale;
+        const char* text;
+        std::optional<Matrix> matrix;
+    } tagged[] = {
+        {blank, "Matrix(Size(2, 1)\n1 000,00000 -1 234 567,50000 \n)\n",
+         matrixOf(2, {1000, -1234567.5f})},
+        {newline, "Matrix(Size(1, 1)\n1\n000,00000 \n)\n", Matrix(1000.f)},
+        {blank, "Matrix(Size(3, 1)\n 1.50000 1 234 \n)\n", matrixOf(3, {1.5f, 1, 234})},
+        {blank, "Matrix(Size(3, 1)\n1 234 5 \n)\n", matrixOf(3, {1, 234, 5})},
+        {blank, "Matrix(Size(1, 1)\n1 234 \n)\n", std::nullopt},
+    };
+    for (const auto& c : tagged) {
+        std::istringstream stream(c.text);
+        stream.imbue(c.locale);
+        matrix = WIDE;
+        if (c.matrix) {
+            stream >> matrix;
+        } else {
+            EXPECT_ASSERTION(stream >> matrix, "cannot read");
+        }
+        EXPECT_TRUE(isSame(matrix, c.matrix.value_or(WIDE))) << c.text;
+    }
 }
 
 TEST(Matrix, ReadsBackWhatItWritesWhateverTheStreamsFormat) {

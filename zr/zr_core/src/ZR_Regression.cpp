@@ -31,7 +31,8 @@ constexpr double MIN_SINE = std::numeric_limits<float>::epsilon();
 /// closer: 3e-4 for a quadratic on the 10 x 10 window at (600, 400) in pixel coordinates.
 constexpr double FIT_TOLERANCE = 0.01;
 
-enum class Outcome { FITTED, DEPENDENT, NOT_FINITE, LOST_IN_FLOAT };
+/// `OVERFLOWS`: the answer in double is finite, but some parameter lies beyond the floats.
+enum class Outcome { FITTED, DEPENDENT, NOT_FINITE, OVERFLOWS, LOST_IN_FLOAT };
 
 struct Fit {
     Outcome outcome = Outcome::FITTED;
@@ -216,7 +217,7 @@ Fit roundAnswer(const float* regressors, const float* response, const std::vecto
     Fit fit;
     fit.parameters.assign(answer.begin(), answer.end());
     if (!detail::allFinite(fit.parameters.data(), m)) {
-        return refusal(Outcome::NOT_FINITE);
+        return refusal(Outcome::OVERFLOWS);
     }
     const std::vector<double> rounded(fit.parameters.begin(), fit.parameters.end());
     const std::vector<double> fitted = fittedValues(regressors, answer.data(), n, m);
@@ -267,20 +268,23 @@ std::pair<Matrix, Matrix> normalEquations(const float* regressors, const float* 
     return {normal, moments};
 }
 
-/// Writes the parameters and returns their quality; where floats lose the fit, asserts when
-/// `lossFails` and otherwise returns none, leaving `parameters` as they were.
+/// Writes the parameters and returns their quality; where floats cannot hold the fit, because a
+/// parameter lies beyond them or the rounded parameters lose it, asserts when `lossFails` and
+/// otherwise returns none, leaving `parameters` as they were.
 std::optional<float> writeFit(const float* regressors, const float* response, float* parameters,
                               int n, int m, bool lossFails) {
     ZR_ASSERT_GE(m, 1);
     n = std::max(n, 0);
     const Fit fit = fitLeastSquares(regressors, response, n, m);
-    if (fit.outcome == Outcome::LOST_IN_FLOAT && !lossFails) {
+    const bool floatsLoseIt =
+        fit.outcome == Outcome::OVERFLOWS || fit.outcome == Outcome::LOST_IN_FLOAT;
+    if (floatsLoseIt && !lossFails) {
         return std::nullopt;
     }
     if (fit.outcome != Outcome::FITTED) {
         const auto [normal, moments] = normalEquations(regressors, response, n, m);
         ZR_ASSERT(fit.outcome != Outcome::DEPENDENT, "matrix inversion failed: " << normal);
-        ZR_ASSERT(fit.outcome != Outcome::NOT_FINITE,
+        ZR_ASSERT(fit.outcome != Outcome::NOT_FINITE && fit.outcome != Outcome::OVERFLOWS,
                   "the fitted parameters are not finite; the moments are " << moments);
         ZR_ASSERT(fit.outcome != Outcome::LOST_IN_FLOAT,
                   "the parameters rounded to floats lose the fit: their fitted values stand "

@@ -106,7 +106,7 @@ TEST(ImageExtrema, AFlatTopThatFloatsRoundIsAPoorFitAndNoError) {
     }
 }
 
-TEST(ImageExtrema, PixelsBelowTheNormalFloatsAreAPoorFitAndNoError) {
+TEST(ImageExtrema, PixelsThatFloatsCannotFitAreAPoorFitAndNoError) {
     // Steps of the smallest float: no float parameters hold a quadratic through them.
     const float step = std::numeric_limits<float>::denorm_min();
     const Image quadrants = imageOf<float>(Size(32, 24), COLOR_MODE_FLOAT, [&](int x, int y) {
@@ -115,7 +115,15 @@ TEST(ImageExtrema, PixelsBelowTheNormalFloatsAreAPoorFitAndNoError) {
     const Image stripes = imageOf<float>(Size(32, 24), COLOR_MODE_FLOAT, [&](int x, int y) {
         return step * static_cast<float>((7 * x + 3 * y) % 5);
     });
-    for (const Image* image : {&quadrants, &stripes}) {
+    // The largest floats of both signs: the curvature of a quadratic through them lies beyond.
+    const float largest = std::numeric_limits<float>::max();
+    const Image ridges = imageOf<float>(Size(32, 24), COLOR_MODE_FLOAT, [&](int x, int) {
+        return x % 3 == 0 ? largest : -largest;
+    });
+    const Image checks = imageOf<float>(Size(32, 24), COLOR_MODE_FLOAT, [&](int x, int y) {
+        return (x + y) % 2 == 0 ? largest : -largest;
+    });
+    for (const Image* image : {&quadrants, &stripes, &ridges, &checks}) {
         for (const Size& window : {Size(3, 3), Size(7, 7), Size(9, 9)}) {
             EXPECT_EQ(findPreciseLocalExtremum(*image, {15, 11}, window), PointF(15, 11)) << window;
         }

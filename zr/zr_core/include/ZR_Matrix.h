@@ -166,14 +166,16 @@ Matrix rotation3dZ(float angle);
 namespace std {
 
 /// The tagged form, with five decimals; that format stays set on the stream once an element is
-/// written. In the C locale's form, and padded, as `ZR::Matrix::save` writes; a field width left
-/// on the stream is used up and pads nothing, for the reader takes "Matrix(" at the very start.
+/// written. In the C locale's form, its size in decimal, and padded, as `ZR::Matrix::save` writes;
+/// a field width left on the stream is used up and pads nothing, for the reader takes "Matrix(" at
+/// the very start.
 ostream& operator<<(ostream& stream, const ZR::Matrix& matrix);
 /// Asserts on anything but the tagged form. Reads its numbers as `ZR::Matrix::load` does, but
 /// where the locale separates digit groups by a blank or a line break: there a whole number
 /// followed by groups up to one with the locale's point is one number, as every element written
-/// has a point, and the closing line checks the count. Reads the size in the C locale's form where
-/// the stream's locale groups digits by commas, whose comma would run on into the size's own.
+/// has a point, and the closing line checks the count. Reads the size in decimal whatever the
+/// stream's base, and in the C locale's form where the stream's locale groups digits by commas,
+/// whose comma would run on into the size's own.
 istream& operator>>(istream& stream, ZR::Matrix& matrix);
 
 }  // namespace std

@@ -382,12 +382,14 @@ private:
     std::ostringstream text_;
 };
 
-/// Where the stream's locale groups digits by commas, reads the size of the tagged form in the C
-/// locale's form, as the writer writes it: the comma that ends the width would be taken for a
-/// group. Gives the stream its locale back, also when the size reader throws.
+/// Reads the size of the tagged form in decimal, and where the stream's locale groups digits by
+/// commas in the C locale's form, as the writer writes it: the comma that ends the width would be
+/// taken for a group. Gives the stream its base and locale back, also when the size reader throws.
 class SizeFormat {
 public:
-    explicit SizeFormat(std::istream& stream) : stream_(stream), locale_(stream.getloc()) {
+    explicit SizeFormat(std::istream& stream)
+        : stream_(stream), locale_(stream.getloc()), flags_(stream.flags()) {
+        stream.setf(std::ios::dec, std::ios::basefield);
         const NumberForm form = formOf(locale_);
         if (!form.grouping.empty() && form.separator == ',') {
             // The stream's own locale only, not its buffer's.
@@ -396,6 +398,7 @@ public:
         }
     }
     ~SizeFormat() {
+        stream_.flags(flags_);
         if (changed_) {
             static_cast<std::ios_base&>(stream_).imbue(locale_);
         }
@@ -406,6 +409,7 @@ public:
 private:
     std::istream& stream_;
     const std::locale locale_;
+    const std::ios::fmtflags flags_;
     bool changed_ = false;
 };
 
@@ -616,7 +620,7 @@ namespace std {
 ostream& operator<<(ostream& stream, const ZR::Matrix& matrix) {
     // The reader takes "Matrix(" at the very start, so no field width pads it.
     ZR::CFormWriter writer(stream, false);
-    writer.text() << "Matrix(" << matrix.size();
+    writer.text() << "Matrix(" << dec << matrix.size();
     writer.flush();
     stream << endl;
     // The format is the elements': a matrix without any leaves the stream's as it was.

@@ -918,6 +918,34 @@ TEST(Matrix, ReadsBackWhatItWritesWhateverTheStreamsFormat) {
     }
 }
 
+TEST(Matrix, WritesAndReadsTheTaggedSizeInDecimalWhateverTheStreamsBase) {
+    const Matrix matrix = matrixOf(10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9.5f});
+    const std::string decimal = toStr(matrix);
+    ASSERT_EQ(decimal.substr(0, 19), "Matrix(Size(10, 1)\n");
+    const struct {
+        const char* name;
+        std::ios::fmtflags flags;
+    } bases[] = {
+        {"hexadecimal", std::ios::hex},
+        {"octal", std::ios::oct},
+        {"hexadecimal with its base", std::ios::hex | std::ios::showbase},
+    };
+    for (const auto& base : bases) {
+        std::ostringstream written;
+        written.setf(base.flags, std::ios::basefield | std::ios::showbase);
+        written << matrix;
+        EXPECT_EQ(written.str(), decimal) << base.name;
+
+        std::istringstream read(decimal);
+        read.setf(base.flags, std::ios::basefield | std::ios::showbase);
+        Matrix loaded;
+        EXPECT_NO_THROW(read >> loaded) << base.name;
+        EXPECT_TRUE(isSame(loaded, fromStr<Matrix>(decimal))) << base.name;
+        EXPECT_EQ(read.flags() & std::ios::basefield, base.flags & std::ios::basefield)
+            << base.name;
+    }
+}
+
 TEST(Matrix, AFailedSaveKeepsTheOldFile) {
     const Testing::TempDirectory directory;
     const std::string path = directory.path("m.txt");

@@ -96,6 +96,25 @@ std::string inMountNamespace(const std::function<std::string()>& body) {
     });
 }
 
+/// A child in a mount namespace of its own with a disk of 64 KiB mounted at `disk`;
+/// CANNOT_UNSHARE where it cannot mount one.
+std::string onSmallDisk(const std::string& disk, const std::function<std::string()>& body) {
+    return inMountNamespace([&]() -> std::string {
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return CANNOT_UNSHARE;
+        }
+        return body();
+    });
+}
+
+/// Writes `filler` until the disk of `onSmallDisk` is full.
+void fillSmallDisk(const std::string& filler) {
+    std::ofstream fill(filler, std::ios::binary);
+    for (int kilobyte = 0; kilobyte < 128 && fill; ++kilobyte) {
+        fill << std::string(1024, 'f') << std::flush;
+    }
+}
+
 struct stat statusOf(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
@@ -576,10 +595,7 @@ TEST_F(FileWriter, SavesAFileOnWhichAMountSits) {
 TEST_F(FileWriter, KeepsTheOldFileOnAFullDisk) {
     const std::string disk = directory.path("disk");
     ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
-    const std::string result = inMountNamespace([&]() -> std::string {
-        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            return CANNOT_UNSHARE;
-        }
+    const std::string result = onSmallDisk(disk, [&]() -> std::string {
         const std::string path = directory.write("disk/file", "old");
         const std::string link = directory.path("disk/link");
         // A file of holes has no room for what is written over them.
@@ -589,12 +605,7 @@ TEST_F(FileWriter, KeepsTheOldFileOnAFullDisk) {
             return "cannot make a file of holes";
         }
         std::string filler = directory.write("disk/filler", "");
-        {
-            std::ofstream fill(filler, std::ios::binary);
-            for (int kilobyte = 0; kilobyte < 128 && fill; ++kilobyte) {
-                fill << std::string(1024, 'f') << std::flush;
-            }
-        }
+        fillSmallDisk(filler);
         std::string problems = save(path, std::string(8192, 'n')) + "|";
         problems += readFile(path) + "|";
         if (::link(path.c_str(), link.c_str()) != 0) {
@@ -739,18 +750,12 @@ TEST_F(FileWriter, KeepsTheFileBehindItsOwnDescriptorOnAFullDisk) {
     };
     const std::string disk = directory.path("disk");
     ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
-    const std::string result = inMountNamespace([&]() -> std::string {
-        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            return CANNOT_UNSHARE;
-        }
+    const std::string result = onSmallDisk(disk, [&]() -> std::string {
         const std::string filler = directory.write("disk/filler", "");
         std::string results;
         for (const OutputCase& output : cases) {
             const std::string log = directory.write("disk/log", std::string(9000, 'o'));
-            std::ofstream fill(filler, std::ios::binary);
-            for (int kilobyte = 0; kilobyte < 128 && fill; ++kilobyte) {
-                fill << std::string(1024, 'f') << std::flush;
-            }
+            fillSmallDisk(filler);
             results += withOutputInto(log, output.flags, output.offset, [&] {
                 return save("/dev/stdout", std::string(output.bytes, 'n'));
             });

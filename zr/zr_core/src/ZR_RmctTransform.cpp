@@ -229,7 +229,6 @@ int bitDiffSum(const Image& source1, const Image& source2, int x1, int y1, int x
 int bitDiffSum(const Image& source1, const Image& source2) {
     ZR_CHECK_COLOR_MODE(source1, (source2).colorMode());
     ZR_CHECK_SIZE(source1, (source2).size());
-    ZR_CHECK_PIXELS(source2);
     return bitDiffSum(source1, source2, 0, 0, 0, 0, source1.width() * source1.depth(),
                       source1.height());
 }

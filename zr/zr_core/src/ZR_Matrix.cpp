@@ -77,6 +77,12 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+/// The decimal point of the C library's locale, which converts the numbers; it may take more than
+/// one byte.
+std::string cDecimalPoint() {
+    return std::localeconv()->decimal_point;
+}
+
 /// Reads a number written in `form` from `text` into `plain`, its digits without groups and '.' as
 /// its point, which `point` then replaces. Takes a sign, digits with one point among them and an
 /// exponent, or for an integer a sign and digits: not "nan", "inf" or a hexadecimal float, which
@@ -135,7 +141,7 @@ public:
     explicit NumberReader(const std::locale& locale)
         : locale_(locale),
           local_(formOf(locale)),
-          cPoint_(std::localeconv()->decimal_point),
+          cPoint_(cDecimalPoint()),
           blankSeparator_(!local_.grouping.empty() && std::isspace(local_.separator, locale)) {}
 
     /// Through a double: a float reader refuses the values below FLT_MIN that the writers write,
@@ -311,8 +317,7 @@ class CFormWriter {
 public:
     /// `padFirst`: whether a field width left on `target` pads the first piece; it is used up
     /// either way.
-    CFormWriter(std::ostream& target, bool padFirst)
-        : target_(target), cPoint_(std::localeconv()->decimal_point) {
+    CFormWriter(std::ostream& target, bool padFirst) : target_(target) {
         text_.imbue(std::locale::classic());
         text_.flags(target.flags());
         if ((target.flags() & std::ios::adjustfield) == std::ios::internal) {
@@ -373,12 +378,11 @@ private:
 
     double parse(const std::string& text) const {
         std::string plain;
-        toPlain(text, NumberForm(), false, cPoint_, plain);
+        toPlain(text, NumberForm(), false, cDecimalPoint(), plain);
         return std::strtod(plain.c_str(), nullptr);
     }
 
     std::ostream& target_;
-    const std::string cPoint_;
     std::ostringstream text_;
 };
 
